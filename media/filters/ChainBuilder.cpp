@@ -64,7 +64,7 @@ bool ChainBuilder::AddAdjustment(const FilterItem& item, std::string& error)
 
     if (!lastIsAdjustment_) {
         if (!IsPlanarYuv8(current_.pixelFormat))
-            QueueConversion(PlanarYuv8Target(current_.pixelFormat));
+            QueueConversion(PlanarYuv8Target(current_.pixelFormat, current_.colorRange));
         if (!FlushGraph(error))
             return false;
         segments_.push_back(std::make_unique<AdjustmentStage>(current_));

@@ -20,6 +20,9 @@ struct VideoFrameFormat {
     AVRational timeBase{1, 1};
     AVRational sampleAspectRatio{1, 1};
     AVRational frameRate{0, 1};
+    // Full range (AVCOL_RANGE_JPEG) or limited; kept through the conversion to
+    // planar YUV that the adjustment filters need.
+    AVColorRange colorRange = AVCOL_RANGE_UNSPECIFIED;
 };
 
 // What a pull from the chain gave.

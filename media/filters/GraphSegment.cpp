@@ -1,11 +1,13 @@
 #include "media/filters/GraphSegment.h"
 
 #include "media/filters/FfmpegError.h"
+#include "media/filters/PlanarYuv8.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
 #include <libavutil/mem.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace media {
@@ -65,6 +67,24 @@ int ParseInto(AVFilterGraph& graph, const std::string& filters, AVFilterContext*
     return result;
 }
 
+bool IsRgb(AVPixelFormat format)
+{
+    const AVPixFmtDescriptor* const desc = av_pix_fmt_desc_get(format);
+    return desc != nullptr && (desc->flags & AV_PIX_FMT_FLAG_RGB) != 0;
+}
+
+// The sink does not report the range; it follows from the formats: the "j"
+// forms are full range, a change between RGB and YUV leaves it to the frames,
+// anything else keeps the input's.
+AVColorRange RangeAfter(const VideoFrameFormat& input, AVPixelFormat output)
+{
+    if (IsFullRangeForm(output))
+        return AVCOL_RANGE_JPEG;
+    if (IsRgb(output) != IsRgb(input.pixelFormat))
+        return AVCOL_RANGE_UNSPECIFIED;
+    return input.colorRange;
+}
+
 } // namespace
 
 std::unique_ptr<GraphSegment> GraphSegment::Create(const std::string& filters,
@@ -105,6 +125,7 @@ std::unique_ptr<GraphSegment> GraphSegment::Create(const std::string& filters,
     output.timeBase = av_buffersink_get_time_base(segment->sink_);
     output.sampleAspectRatio = av_buffersink_get_sample_aspect_ratio(segment->sink_);
     output.frameRate = av_buffersink_get_frame_rate(segment->sink_);
+    output.colorRange = RangeAfter(input, output.pixelFormat);
     return segment;
 }
 

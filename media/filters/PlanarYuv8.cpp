@@ -13,20 +13,6 @@ int CeilShift(int value, int shift)
     return -((-value) >> shift);
 }
 
-bool IsFullRangeForm(AVPixelFormat format)
-{
-    switch (format) {
-    case AV_PIX_FMT_YUVJ420P:
-    case AV_PIX_FMT_YUVJ422P:
-    case AV_PIX_FMT_YUVJ444P:
-    case AV_PIX_FMT_YUVJ440P:
-    case AV_PIX_FMT_YUVJ411P:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 bool IsPlanarYuv8(AVPixelFormat format)
@@ -48,10 +34,24 @@ bool IsPlanarYuv8(AVPixelFormat format)
     return true;
 }
 
-AVPixelFormat PlanarYuv8Target(AVPixelFormat format)
+bool IsFullRangeForm(AVPixelFormat format)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUVJ420P:
+    case AV_PIX_FMT_YUVJ422P:
+    case AV_PIX_FMT_YUVJ444P:
+    case AV_PIX_FMT_YUVJ440P:
+    case AV_PIX_FMT_YUVJ411P:
+        return true;
+    default:
+        return false;
+    }
+}
+
+AVPixelFormat PlanarYuv8Target(AVPixelFormat format, AVColorRange range)
 {
     const AVPixFmtDescriptor* const desc = av_pix_fmt_desc_get(format);
-    const bool fullRange = IsFullRangeForm(format);
+    const bool fullRange = IsFullRangeForm(format) || range == AVCOL_RANGE_JPEG;
     if (desc != nullptr && (desc->flags & AV_PIX_FMT_FLAG_RGB) == 0) {
         if (desc->log2_chroma_w == 0 && desc->log2_chroma_h == 0 && desc->nb_components >= 3)
             return fullRange ? AV_PIX_FMT_YUVJ444P : AV_PIX_FMT_YUV444P;
@@ -59,7 +59,7 @@ AVPixelFormat PlanarYuv8Target(AVPixelFormat format)
             return fullRange ? AV_PIX_FMT_YUVJ422P : AV_PIX_FMT_YUV422P;
     }
     if (desc != nullptr && (desc->flags & AV_PIX_FMT_FLAG_RGB) != 0)
-        return AV_PIX_FMT_YUV444P;
+        return AV_PIX_FMT_YUV444P; // RGB has no limited form to keep
     return fullRange ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
 }
 

@@ -14,9 +14,13 @@ bool IsPlanarYuv8(AVPixelFormat format);
 
 // The 8-bit planar YUV format that pictures of `format` are converted to
 // before an adjustment filter: the same chroma subsampling where it has a
-// planar counterpart (yuv444p for RGB), else yuv420p. Full-range sources
-// become the full-range form, so the sample range stays as it was.
-AVPixelFormat PlanarYuv8Target(AVPixelFormat format);
+// planar counterpart (yuv444p for RGB), else yuv420p. Full-range YUV sources
+// (`range` AVCOL_RANGE_JPEG) get the full-range "j" form: converting to the
+// plain form would squeeze their samples into the limited range.
+AVPixelFormat PlanarYuv8Target(AVPixelFormat format, AVColorRange range);
+
+// The full-range "j" forms (yuvj420p ...).
+bool IsFullRangeForm(AVPixelFormat format);
 
 // Where the samples of one component (0 = Y, 1 = U, 2 = V) of a planar YUV
 // frame lie.
