@@ -33,6 +33,14 @@ enum class PullResult { Frame, NeedMore, EndOfStream, Failed };
 // The two adjustment filters "nativeeq" and "nativehue" run in our own stage on
 // the 8-bit YUV planes; every other filter goes to a libavfilter graph. Filters
 // run in the order the text gives them. An empty text passes frames through.
+//
+// "nativeeq=brightness:contrast[:brightnessCell:contrastCell]" and
+// "nativehue=hue:saturation[:hueCell:saturationCell]" take values in
+// -100..100 (others are clamped); a non-zero cell is the decimal address of a
+// live cell registered through LiveCells.h, read anew for every frame. At
+// 0, 0 a filter leaves the picture exactly as it is. Pictures that are not
+// 8-bit planar YUV are converted to it (keeping their range) before them.
+// A chain is used from one thread at a time.
 class FilterChain {
 public:
     virtual ~FilterChain() = default;
