@@ -1,0 +1,30 @@
+// Stucki kernel over 42.
+#pragma once
+
+#include "gifencoder/T5by3Ditherer.h"
+
+namespace gif {
+
+class TStuckiDitherer final : public T5by3Ditherer {
+ public:
+  TStuckiDitherer(int AWidth, TColorLookup& Lookup) : T5by3Ditherer(AWidth, Lookup, 42) {}
+
+ protected:
+  void SpreadError(std::int32_t* Row0, std::int32_t* Row1, std::int32_t* Row2, int e) override {
+    const int d = FDirection, d2 = FDirection2;
+    Row0[d] += 8 * e;
+    Row0[d2] += 4 * e;
+    Row1[-d2] += 2 * e;
+    Row1[-d] += 4 * e;
+    Row1[0] += 8 * e;
+    Row1[d] += 4 * e;
+    Row1[d2] += 2 * e;
+    Row2[-d2] += e;
+    Row2[-d] += 2 * e;
+    Row2[0] += 4 * e;
+    Row2[d] += 2 * e;
+    Row2[d2] += e;
+  }
+};
+
+}  // namespace gif
