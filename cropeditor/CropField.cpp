@@ -35,6 +35,11 @@ CropField::CropField(QWidget* parent)
     setKeyboardTracking(true);
     showValue();
     connect(lineEdit(), &QLineEdit::textEdited, this, &CropField::userTextEdited);
+    // An unfinished text ("" or "-") left behind shows the value again.
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+        if (!ParseWhole(text()))
+            showValue();
+    });
 }
 
 void CropField::setValue(double value)
