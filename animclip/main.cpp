@@ -1,0 +1,7 @@
+#include "animclip/TForm1.h"
+#include "shell/ProgramStart.h"
+
+int main(int argc, char* argv[])
+{
+    return shell::RunProgram<animclip::TForm1>(argc, argv);
+}
