@@ -1,0 +1,171 @@
+#include "media/engine/InputFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "media/engine/AvErrorText.h"
+#include "media/engine/DisplayGeometry.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
+
+namespace media {
+
+namespace {
+
+int InterruptWhenAborted(void* opaque)
+{
+    const auto* abort = static_cast<const std::atomic<bool>*>(opaque);
+    return abort && abort->load() ? 1 : 0;
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+// A reason for a file that could not be opened, clearer than FFmpeg's code
+// alone for the usual cases.
+std::string OpenFailureReason(const std::string& path, int errorCode)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return "The file \"" + path + "\" does not exist";
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0)
+        return "The file \"" + FileNameOf(path) + "\" is empty";
+    return "Cannot read \"" + FileNameOf(path) + "\" as a media file: " + AvErrorText(errorCode);
+}
+
+} // namespace
+
+std::unique_ptr<InputFile> InputFile::Open(const std::string& path, const std::atomic<bool>* abort,
+                                           std::string& error)
+{
+    std::unique_ptr<InputFile> file(new InputFile());
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) {
+        error = "Out of memory";
+        return nullptr;
+    }
+    raw->interrupt_callback.callback = &InterruptWhenAborted;
+    raw->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(abort);
+    // avformat_open_input frees the context itself when it fails.
+    const int opened = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+    if (opened < 0) {
+        error = OpenFailureReason(path, opened);
+        return nullptr;
+    }
+    file->context_.reset(raw);
+    const int found = avformat_find_stream_info(raw, nullptr);
+    if (found < 0) {
+        error = "Cannot read the streams of \"" + FileNameOf(path) + "\": " + AvErrorText(found);
+        return nullptr;
+    }
+    if (!file->SelectStreams(error)) {
+        error += " in \"" + FileNameOf(path) + "\"";
+        return nullptr;
+    }
+    file->ReadInfo();
+    return file;
+}
+
+AVStream* InputFile::VideoStream() const { return context_->streams[videoIndex_]; }
+
+AVStream* InputFile::AudioStream() const
+{
+    return audioIndex_ >= 0 ? context_->streams[audioIndex_] : nullptr;
+}
+
+void InputFile::ForgetAudio()
+{
+    if (audioIndex_ >= 0)
+        context_->streams[audioIndex_]->discard = AVDISCARD_ALL;
+    audioIndex_ = -1;
+}
+
+bool InputFile::SelectStreams(std::string& error)
+{
+    // The first video stream in file order is "stream 0"; cover art (a single
+    // attached picture) is not a video.
+    for (unsigned i = 0; i < context_->nb_streams; ++i) {
+        const AVStream* stream = context_->streams[i];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            videoIndex_ = static_cast<int>(i);
+            break;
+        }
+    }
+    if (videoIndex_ < 0) {
+        error = "No video stream";
+        return false;
+    }
+    const int audio = av_find_best_stream(context_.get(), AVMEDIA_TYPE_AUDIO, -1, videoIndex_, nullptr, 0);
+    audioIndex_ = audio >= 0 ? audio : -1;
+    for (unsigned i = 0; i < context_->nb_streams; ++i)
+        if (static_cast<int>(i) != videoIndex_ && static_cast<int>(i) != audioIndex_)
+            context_->streams[i]->discard = AVDISCARD_ALL;
+    return true;
+}
+
+void InputFile::ReadInfo()
+{
+    AVStream* video = VideoStream();
+    const AVCodecParameters* par = video->codecpar;
+    if (video->start_time != AV_NOPTS_VALUE)
+        origin_us_ = av_rescale_q(video->start_time, video->time_base, AVRational{1, 1000000});
+    else if (context_->start_time != AV_NOPTS_VALUE)
+        origin_us_ = context_->start_time;
+
+    if (video->duration > 0)
+        info_.duration_us = av_rescale_q(video->duration, video->time_base, AVRational{1, 1000000});
+    else if (context_->duration > 0)
+        info_.duration_us = context_->duration;
+
+    const AVRational sar = av_guess_sample_aspect_ratio(context_.get(), video, nullptr);
+    info_.sampleAspectNum = sar.num > 0 && sar.den > 0 ? sar.num : 1;
+    info_.sampleAspectDen = sar.num > 0 && sar.den > 0 ? sar.den : 1;
+
+    const std::uint8_t* matrix = av_stream_get_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (matrix)
+        info_.rotation_deg =
+            ClockwiseRotationFromMatrixAngle(av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix)));
+
+    info_.codedWidth = par->width;
+    info_.codedHeight = par->height;
+    const DisplaySize shown = DisplaySizeFor(par->width, par->height, info_.sampleAspectNum,
+                                             info_.sampleAspectDen, info_.rotation_deg);
+    info_.width = shown.width;
+    info_.height = shown.height;
+
+    const AVRational rate = av_guess_frame_rate(context_.get(), video, nullptr);
+    info_.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
+    info_.hasAudio = audioIndex_ >= 0;
+    info_.videoCodec = avcodec_get_name(par->codec_id);
+}
+
+std::int64_t InputFile::ToPosition_us(std::int64_t ts, AVRational timeBase) const
+{
+    if (ts == AV_NOPTS_VALUE)
+        return AV_NOPTS_VALUE;
+    return av_rescale_q(ts, timeBase, AVRational{1, 1000000}) - origin_us_;
+}
+
+std::int64_t InputFile::FromPosition_us(std::int64_t position_us, AVRational timeBase) const
+{
+    return av_rescale_q(position_us + origin_us_, AVRational{1, 1000000}, timeBase);
+}
+
+int InputFile::SeekToKeyFrameBefore(std::int64_t position_us)
+{
+    AVStream* video = VideoStream();
+    const std::int64_t target = FromPosition_us(std::max<std::int64_t>(0, position_us), video->time_base);
+    int result = avformat_seek_file(context_.get(), video->index, INT64_MIN, target, target, 0);
+    if (result < 0)
+        result = av_seek_frame(context_.get(), video->index, target, AVSEEK_FLAG_BACKWARD);
+    return result;
+}
+
+int InputFile::ReadPacket(AVPacket* packet) { return av_read_frame(context_.get(), packet); }
+
+} // namespace media

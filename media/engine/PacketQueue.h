@@ -1,0 +1,47 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+#include "media/engine/FfmpegHandles.h"
+
+namespace media {
+
+// A packet on its way from the demuxer to a decoder. A null packet marks the
+// end of the stream. `serial` tells which stretch of playback it belongs to:
+// every seek starts a new serial, and a decoder that sees a new one flushes.
+struct QueuedPacket {
+    PacketPtr packet;
+    int serial = 0;
+};
+
+class PacketQueue {
+public:
+    // Queues `packet` (null: end of stream) under the current serial.
+    void Push(PacketPtr packet);
+
+    // Waits for a packet; false once the queue is aborted.
+    bool Pop(QueuedPacket& out);
+
+    // Drops everything queued and starts serial `serial`.
+    void Flush(int serial);
+
+    void Abort();
+
+    int Count() const;
+    std::int64_t Bytes() const;
+    std::int64_t Duration_ts() const;  // summed packet durations, stream time base
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<QueuedPacket> packets_;
+    std::int64_t bytes_ = 0;
+    std::int64_t duration_ts_ = 0;
+    int serial_ = 0;
+    bool aborted_ = false;
+};
+
+} // namespace media

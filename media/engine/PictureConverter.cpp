@@ -1,0 +1,176 @@
+#include "media/engine/PictureConverter.h"
+
+#include "media/engine/PictureRotation.h"
+
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
+namespace media {
+
+namespace {
+
+int SwsColorspaceOf(const AVFrame* frame)
+{
+    switch (frame->colorspace) {
+    case AVCOL_SPC_BT709: return SWS_CS_ITU709;
+    case AVCOL_SPC_FCC: return SWS_CS_FCC;
+    case AVCOL_SPC_SMPTE240M: return SWS_CS_SMPTE240M;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL: return SWS_CS_BT2020;
+    default: return SWS_CS_DEFAULT;
+    }
+}
+
+bool Valid(AVRational ratio) { return ratio.num > 0 && ratio.den > 0; }
+
+// The container's pixel shape wins over the frame's (as av_guess does); out
+// of a filter chain the frame's own shape is the true one.
+AVRational AspectOf(const AVFrame* frame, AVRational container)
+{
+    if (Valid(container))
+        return container;
+    if (Valid(frame->sample_aspect_ratio))
+        return frame->sample_aspect_ratio;
+    return AVRational{1, 1};
+}
+
+} // namespace
+
+PictureConverter::PictureConverter(std::string filterText, AVRational timeBase, AVRational frameRate,
+                                   AVRational streamAspect, int rotation_deg)
+    : filterText_(std::move(filterText)),
+      timeBase_(timeBase),
+      frameRate_(frameRate),
+      streamAspect_(streamAspect),
+      rotation_deg_(rotation_deg),
+      filtered_(MakeFrame())
+{
+}
+
+bool PictureConverter::Matches(const AVFrame* frame) const
+{
+    return frame->width == inWidth_ && frame->height == inHeight_ && frame->format == inFormat_;
+}
+
+bool PictureConverter::Prepare(const AVFrame* frame, std::string& error)
+{
+    if (Matches(frame) && (chain_ || filterText_.empty()))
+        return true;
+    inWidth_ = frame->width;
+    inHeight_ = frame->height;
+    inFormat_ = frame->format;
+    const AVRational aspect = AspectOf(frame, streamAspect_);
+    chain_.reset();
+    int outWidth = inWidth_;
+    int outHeight = inHeight_;
+    AVRational outAspect = aspect;
+    if (!filterText_.empty()) {
+        VideoFrameFormat input;
+        input.width = inWidth_;
+        input.height = inHeight_;
+        input.pixelFormat = static_cast<AVPixelFormat>(inFormat_);
+        input.timeBase = timeBase_;
+        input.sampleAspectRatio = aspect;
+        input.frameRate = frameRate_;
+        chain_ = FilterChain::Create(filterText_, input, AV_PIX_FMT_NONE, error);
+        if (!chain_) {
+            inFormat_ = AV_PIX_FMT_NONE;
+            return false;
+        }
+        const VideoFrameFormat output = chain_->OutputFormat();
+        outWidth = output.width;
+        outHeight = output.height;
+        outAspect = output.sampleAspectRatio;
+    }
+    outputSize_ = DisplaySizeFor(outWidth, outHeight, outAspect.num, outAspect.den, rotation_deg_);
+    return true;
+}
+
+void PictureConverter::Reset()
+{
+    // The filters may hold frames of the stretch before a seek; a new chain
+    // starts clean. Built lazily on the next frame.
+    if (chain_) {
+        chain_.reset();
+        inFormat_ = AV_PIX_FMT_NONE;
+    }
+}
+
+bool PictureConverter::Convert(const AVFrame* frame, std::vector<ConvertedPicture>& out, std::string& error)
+{
+    if (frame && !Prepare(frame, error))
+        return false;
+    if (!chain_) {
+        if (!frame)
+            return true;
+        return ToPicture(frame, timeBase_, out, error);
+    }
+    if (!chain_->Push(frame, error))
+        return false;
+    const AVRational chainBase = chain_->OutputFormat().timeBase;
+    while (true) {
+        const PullResult result = chain_->Pull(filtered_.get(), error);
+        if (result == PullResult::Failed)
+            return false;
+        if (result != PullResult::Frame)
+            return true;
+        const bool converted = ToPicture(filtered_.get(), chainBase, out, error);
+        av_frame_unref(filtered_.get());
+        if (!converted)
+            return false;
+    }
+}
+
+bool PictureConverter::ToPicture(const AVFrame* frame, AVRational timeBase, std::vector<ConvertedPicture>& out,
+                                 std::string& error)
+{
+    const AVRational aspect = AspectOf(frame, chain_ ? AVRational{0, 1} : streamAspect_);
+    const DisplaySize upright = DisplaySizeFor(frame->width, frame->height, aspect.num, aspect.den, 0);
+    sws_ = sws_getCachedContext(sws_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                upright.width, upright.height, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr,
+                                nullptr);
+    if (sws_ != swsOwner_.get()) {
+        (void)swsOwner_.release();  // sws_getCachedContext freed the old one
+        swsOwner_.reset(sws_);
+        swsColorspace_ = -1;
+    }
+    if (!sws_) {
+        error = std::string("Cannot convert pictures of format ") +
+                (av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format))
+                     ? av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format))
+                     : "unknown");
+        return false;
+    }
+    const int colorspace = SwsColorspaceOf(frame);
+    const int range = frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+    if (colorspace != swsColorspace_ || range != swsRange_) {
+        const int* coefficients = sws_getCoefficients(colorspace);
+        sws_setColorspaceDetails(sws_, coefficients, range, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16,
+                                 1 << 16);
+        swsColorspace_ = colorspace;
+        swsRange_ = range;
+    }
+    auto picture = Picture::Allocate(upright.width, upright.height);
+    if (!picture) {
+        error = "Out of memory";
+        return false;
+    }
+    std::uint8_t* const planes[4] = {picture->pixels.get(), nullptr, nullptr, nullptr};
+    const int strides[4] = {picture->stride_bytes, 0, 0, 0};
+    sws_scale(sws_, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    picture = RotateClockwise(picture, rotation_deg_);
+    if (!picture) {
+        error = "Out of memory";
+        return false;
+    }
+    ConvertedPicture converted;
+    converted.picture = std::move(picture);
+    converted.pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
+    converted.duration = frame->pkt_duration;
+    converted.timeBase = timeBase;
+    out.push_back(std::move(converted));
+    return true;
+}
+
+} // namespace media

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "media/engine/PlaybackShared.h"
+
+namespace media {
+
+// The "vout" thread: shows each picture when the playback clock reaches its
+// time, drops pictures rather than drift when decoding falls behind, shows
+// the first picture after a seek at once (also while paused), reports the
+// position at least every 100 ms while playing and tells the end of the
+// file. "Showing" means making the picture current and waking the
+// user-interface thread; the engine never paints.
+class Presenter {
+public:
+    explicit Presenter(PlaybackShared& shared);
+    void Run();
+
+private:
+    // One round; returns how long to wait before the next.
+    std::chrono::microseconds Step();
+    std::chrono::microseconds FinishSeek(int serial);
+    std::chrono::microseconds PresentDue();
+    void Show(const QueuedPicture& picture);
+    void ReachEnd();
+    void PostPosition(std::int64_t position_us);
+    void PostPositionIfDue(std::int64_t position_us);
+    std::int64_t Clamp(std::int64_t position_us) const;
+
+    PlaybackShared& shared_;
+    std::chrono::steady_clock::time_point lastPositionPost_{};
+};
+
+} // namespace media

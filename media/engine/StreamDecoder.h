@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "media/engine/FfmpegHandles.h"
+
+namespace media {
+
+// A decoder for one stream. Video decodes on several threads at once (frame
+// and slice threads); the calls themselves come from one thread.
+class StreamDecoder {
+public:
+    // On failure returns nullptr with a one-line reason in `error`.
+    static std::unique_ptr<StreamDecoder> Open(const AVStream* stream, std::string& error);
+
+    // avcodec_send_packet; nullptr starts draining.
+    int Send(const AVPacket* packet);
+    // avcodec_receive_frame.
+    int Receive(AVFrame* frame);
+    // Drops everything buffered (after a seek, or after draining).
+    void Flush();
+
+    AVCodecContext* Context() const { return context_.get(); }
+
+private:
+    CodecContextPtr context_;
+};
+
+} // namespace media
