@@ -55,6 +55,7 @@ private slots:
     void handleKeepsEightPixelsFromItsOpposite();
     void handleDragPastTheOppositeSideIsRefused();
     void handlePressWhileStoppedOnlyLogs();
+    void programWritesLeaveTheFrameWhereItWas();
     void resetTakesTheWholeFrame();
     void resetWithoutCurrentFrameChangesNothing();
     void beforeAnyVideo();
@@ -272,6 +273,25 @@ void ReclipCropEditorTest::handlePressWhileStoppedOnlyLogs()
     QCOMPARE(w.rightBottom(), QPoint(403, 291));
     CompareFields(w, 0, 0, 640, 480);
     QCOMPARE(w.host.pauseCalls + w.host.playCalls, 0);
+}
+
+void ReclipCropEditorTest::programWritesLeaveTheFrameWhereItWas()
+{
+    // A video smaller than the panel: one video pixel spans 295 / 120 panel
+    // pixels, so a frame redrawn from the fields would jump to that grid.
+    CropWindow w(ReclipCropEditor());
+    OpenVideo(w, QSize(160, 120));
+    QCOMPARE(w.rightBottom(), QPoint(403, 291));
+
+    w.dragHandle(CropHandleId::RightBottom, QPoint(-1, -1));
+
+    QCOMPARE(w.rightBottom(), QPoint(402, 290));
+    CompareFields(w, 0, 0, 160, 120);
+    QVERIFY(!w.host.suppressEditChange);
+
+    // Typing redraws at once, from the fields.
+    CropWindow::type(w.fields.edHeight, QStringLiteral("120"));
+    QCOMPARE(w.rightBottom(), QPoint(403, 291));
 }
 
 void ReclipCropEditorTest::resetTakesTheWholeFrame()
