@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace cropeditor {
