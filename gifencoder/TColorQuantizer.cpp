@@ -54,18 +54,15 @@ void TColorQuantizer::AddColor(int Red, int Green, int Blue) {
     }
     node = child;
   }
-  while (FLeafCount > FMaxColors) {
-    const int before = FLeafCount;
-    ReduceTree();
-    if (FLeafCount == before) break;  // nothing left to fold
+  while (FLeafCount > FMaxColors && ReduceTree()) {
   }
 }
 
-void TColorQuantizer::ReduceTree() {
+bool TColorQuantizer::ReduceTree() {
   int level = FColorBits - 1;
   while (level > 0 && FReducibleNodes[static_cast<std::size_t>(level)] < 0) --level;
   const int node = FReducibleNodes[static_cast<std::size_t>(level)];
-  if (node < 0) return;
+  if (node < 0) return false;  // nothing left to fold
   FReducibleNodes[static_cast<std::size_t>(level)] = FNodes[static_cast<std::size_t>(node)].Next;
 
   std::int32_t pixels = 0;
@@ -89,6 +86,7 @@ void TColorQuantizer::ReduceTree() {
   folded.BlueSum = blue;
   folded.IsLeaf = true;
   FLeafCount -= children - 1;
+  return true;
 }
 
 void TColorQuantizer::ProcessImage(const Bitmap& Source) {

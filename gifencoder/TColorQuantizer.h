@@ -34,7 +34,8 @@ class TColorQuantizer {
 
  private:
   int CreateNode(int Level);
-  void ReduceTree();
+  // Folds one inner node into a leaf; false when there is none left.
+  bool ReduceTree();
   void FreeNode(int Node);
   void CollectLeaves(int Node, std::vector<TRGBQuad>& Table) const;
 
