@@ -108,8 +108,8 @@ bool WriteSettings(const ProgramStyle& style, SettingsValues& values, const File
         values.userid = NewUserId();
     }
     QSettings settings = OpenSettings();
-    if (!settings.isWritable()) {
-        return true;
+    if (settings.status() != QSettings::NoError) {
+        return true; // the store cannot be opened: nothing is written
     }
     settings.setValue(QLatin1String(kUserId), values.userid);
     if (!dlgSave.FileName.isEmpty()) {

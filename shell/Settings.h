@@ -29,8 +29,8 @@ bool ReadSettings(const ProgramStyle& style, SettingsValues& values, FileDialog&
 // Writes the settings, first making `values.userid` when it is 0. The save
 // dialog's folder is written only when it holds a file name, the open
 // dialog's only when it holds a chosen file. Returns false when the values
-// could not be stored; settings that cannot be opened for writing are left
-// alone and count as done.
+// could not be stored; a store that cannot even be opened is left alone and
+// counts as done.
 bool WriteSettings(const ProgramStyle& style, SettingsValues& values, const FileDialog& dlgOpen,
                    const FileDialog& dlgSave);
 
