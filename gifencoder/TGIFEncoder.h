@@ -96,7 +96,8 @@ class TGIFEncoder {
   int Y = 0;
   int Pass = 0;
 
- private:
+  // Moves Pixel to the start of the next row in interlaced order; false
+  // after the last row of the last pass.
   bool NextInterlacedRow();
 };
 

@@ -1,6 +1,10 @@
-// The LZW string table: open addressing over 8009 slots. A slot holds
-// (key << 12) | code, key being (prefix code << 8) | pixel; all-ones marks
-// an empty slot.
+// The LZW string table: open addressing, one 32-bit slot per entry holding
+// (key << 12) | code, where key is (prefix code << 8) | pixel (20 bits).
+// An all-ones slot is empty. 8192 slots keep the table under half full
+// (at most 4096 - 258 entries between clears); a multiplicative hash and
+// linear probing keep both hits and misses to one or two slot reads. Only
+// the lookups matter to the file: the codes do not depend on where entries
+// are stored.
 #pragma once
 
 #include <array>
@@ -11,7 +15,8 @@ namespace gif {
 
 class THashTable {
  public:
-  static constexpr int kSlots = 8009;
+  static constexpr int kSlotBits = 13;
+  static constexpr int kSlots = 1 << kSlotBits;
 
   THashTable() { Clear(); }
 
@@ -19,28 +24,35 @@ class THashTable {
 
   // The code stored for Key, or -1.
   int Lookup(std::uint32_t Key) const {
-    for (int i = FirstSlot(Key);; i = NextSlot(i)) {
-      const std::uint32_t v = HashTable[static_cast<std::size_t>(i)];
-      if (IsEmpty(v)) return -1;
+    int slot;
+    return Find(Key, slot);
+  }
+
+  // The code stored for Key, or -1 with Slot set to where Key belongs.
+  int Find(std::uint32_t Key, int& Slot) const {
+    for (std::uint32_t i = FirstSlot(Key);; i = (i + 1) & (kSlots - 1)) {
+      const std::uint32_t v = HashTable[i];
+      if (v == kEmpty) {
+        Slot = static_cast<int>(i);
+        return -1;
+      }
       if ((v >> 12) == Key) return static_cast<int>(v & 0xFFF);
     }
   }
 
   void Insert(std::uint32_t Key, int Code) {
-    int i = FirstSlot(Key);
-    while (!IsEmpty(HashTable[static_cast<std::size_t>(i)])) i = NextSlot(i);
-    HashTable[static_cast<std::size_t>(i)] = (Key << 12) | (static_cast<std::uint32_t>(Code) & 0xFFF);
+    int slot;
+    if (Find(Key, slot) < 0) InsertAt(slot, Key, Code);
+  }
+
+  // Stores Key at the slot Find gave for it.
+  void InsertAt(int Slot, std::uint32_t Key, int Code) {
+    HashTable[static_cast<std::size_t>(Slot)] = (Key << 12) | (static_cast<std::uint32_t>(Code) & 0xFFF);
   }
 
  private:
-  static int FirstSlot(std::uint32_t Key) { return static_cast<int>(((Key >> 4) ^ Key) % kSlots); }
-  // i -> i - (kSlots - i), wrapped; slot 0 goes on at the last slot.
-  static int NextSlot(int i) {
-    if (i == 0) return kSlots - 1;
-    const int next = i - (kSlots - i);
-    return next < 0 ? next + kSlots : next;
-  }
-  static bool IsEmpty(std::uint32_t Value) { return Value >= 0xFFFFF000u; }
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+  static std::uint32_t FirstSlot(std::uint32_t Key) { return (Key * 0x9E3779B1u) >> (32 - kSlotBits); }
 
   std::array<std::uint32_t, kSlots> HashTable;
 };
