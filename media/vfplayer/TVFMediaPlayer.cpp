@@ -19,7 +19,7 @@ bool TVFMediaPlayer::OpenFile(bool paused)
     openedPath_.clear();
     OpenOptions options;
     options.paused = paused;
-    options.muted = !Audio_Play;
+    player_.SetMuted(!Audio_Play);
     if (FilenameOrURL.isEmpty() || !player_.Open(FilenameOrURL, options))
         return false;
     openedPath_ = FilenameOrURL;
