@@ -136,6 +136,8 @@ private slots:
     void closeSequenceRunsOnce_data();
     void closeSequenceRunsOnce();
     void switchConverterClosesEvenWhenNothingStarts();
+    void failedSettingsWriteIsReportedWhileClosing_data();
+    void failedSettingsWriteIsReportedWhileClosing();
     void foldersAtCreationAndShow_data();
     void foldersAtCreationAndShow();
     void withoutDocumentsTheFolderStepsReport_data();
@@ -394,8 +396,9 @@ void ProgramWindowTest::reportDuringCreationIsShownOnceTheLoopRuns()
     QCOMPARE(harness_->dialogs.Messages().front().kind, shell::MessageKind::Error);
     QVERIFY(harness_->dialogs.Modals().empty());
     QVERIFY(!window->Closing());
-    // Creation went on past the failure.
+    // Creation went on past the failure; without logo.bmp About has no picture.
     QCOMPARE(window->journal.back(), QStringLiteral("data: picture no, report folder yes"));
+    QVERIFY(!window->AboutForm()->HasLogo());
 }
 
 void ProgramWindowTest::unreadableSettingsAreReported_data()
@@ -482,6 +485,33 @@ void ProgramWindowTest::switchConverterClosesEvenWhenNothingStarts()
     QVERIFY(!window->isVisible());
     QCOMPARE(window->Log().Lines().back(), CloseLine(Program::Reclip));
     QVERIFY(StoredValue(QStringLiteral("userid")).isValid());
+}
+
+void ProgramWindowTest::failedSettingsWriteIsReportedWhileClosing_data()
+{
+    AddPrograms();
+}
+
+void ProgramWindowTest::failedSettingsWriteIsReportedWhileClosing()
+{
+    QFETCH(Program, program);
+    // A file where the settings folder belongs: the store opens, the write fails.
+    harness_->home.BlockFolder(QStringLiteral("config/Tavrelin"));
+    auto window = Start(program);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    harness_->dialogs.QueueAnswer(ScriptedDialogs::ClickButton(QStringLiteral("OK")));
+
+    Action(*window, QStringLiteral("Exit1"))->trigger();
+
+    const QString error = kTimePrefix + QStringLiteral(
+        "-> !!! ERROR: Error writing settings to Registry CODELINEMARK: CLM_RegDataWrite");
+    const QStringList lines = window->Log().Lines();
+    QCOMPARE(CountOf(lines, error), 1);
+    QCOMPARE(CountOf(lines, CloseLine(program)), 1);
+    QCOMPARE(lines.indexOf(error) < lines.indexOf(CloseLine(program)), program == Program::Reclip);
+    QCOMPARE(harness_->dialogs.Modals().size(), std::size_t(1));
+    QVERIFY(!window->isVisible());
 }
 
 void ProgramWindowTest::foldersAtCreationAndShow_data()
