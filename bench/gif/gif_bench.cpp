@@ -304,14 +304,50 @@ double CommandSeconds(const std::string& Command) {
   return BestSeconds(3, [&] { RunCommand(Command); });
 }
 
+// A 100-frame 128 x 96 animation written by our document and by the ffmpeg
+// command with a palette per frame; times and PSNR side by side, and the
+// PSNR of ffmpeg with one global palette.
+void AnimationAgainstFfmpeg(const std::string& Dir, const std::string& Name, const Clip& Frames) {
+  std::printf("(c) 100-frame 128 x 96 animation (%s): reduce, dither, encode, save\n", Name.c_str());
+  const std::string ours = Dir + "/ours.gif";
+  const double oursSeconds = BestSeconds(3, [&] { SaveAnimation(Frames, ours); });
+  const std::string input = Dir + "/" + Name + "_128x96.rgb";
+  const std::string rawInput = "-f rawvideo -pix_fmt rgb24 -s 128x96 -r 10 -i " + Quote(input);
+  const std::string perFrame = Dir + "/ffmpeg_per_frame.gif";
+  const std::string perFrameFilter =
+      "\"split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=floyd_steinberg\"";
+  const double ffmpegSeconds =
+      CommandSeconds("ffmpeg -v error -y " + rawInput + " -filter_complex " + perFrameFilter + " " + Quote(perFrame));
+  // The same command on one frame measures what ffmpeg spends starting up.
+  const double ffmpegStartSeconds = CommandSeconds("ffmpeg -v error -y " + rawInput + " -frames:v 1 -filter_complex " +
+                                                   perFrameFilter + " " + Quote(Dir + "/one.gif"));
+  const std::string global = Dir + "/ffmpeg_global.gif";
+  RunCommand("ffmpeg -v error -y " + rawInput +
+             " -filter_complex \"split[a][b];[a]palettegen[p];[b][p]paletteuse=dither=floyd_steinberg\" " + Quote(global));
+
+  const double oursMs = oursSeconds * 1000.0 / 100.0;
+  const double ffmpegMs = ffmpegSeconds * 1000.0 / 100.0;
+  const double ffmpegNetMs = std::max(0.0, ffmpegSeconds - ffmpegStartSeconds) * 1000.0 / 99.0;
+  std::printf("  ours                               %6.2f ms per frame  %8ju bytes\n", oursMs,
+              std::uintmax_t(std::filesystem::file_size(ours)));
+  std::printf("  ffmpeg, palette per frame          %6.2f ms per frame  %8ju bytes  (%.2f ms without start-up)\n",
+              ffmpegMs, std::uintmax_t(std::filesystem::file_size(perFrame)), ffmpegNetMs);
+  std::printf("  speed-up against ffmpeg            %6.2f x  (%.2f x against its start-up-free figure)\n",
+              ffmpegMs / oursMs, ffmpegNetMs / oursMs);
+  std::printf("  PSNR against the source frames: ours %.2f dB, ffmpeg per-frame palette %.2f dB, "
+              "ffmpeg global palette %.2f dB\n\n",
+              Psnr(Frames, DecodeOurs(ours)), Psnr(Frames, DecodeWithFfmpeg(perFrame, Dir + "/pf.rgb", Frames)),
+              Psnr(Frames, DecodeWithFfmpeg(global, Dir + "/gl.rgb", Frames)));
+}
+
 }  // namespace
 
 int main() {
-  char dirTemplate[] = "/tmp/gif-bench-XXXXXX";
-  if (mkdtemp(dirTemplate) == nullptr) Fail("cannot make a temporary folder");
-  const std::string dir = dirTemplate;
+  std::string pattern = (std::filesystem::temp_directory_path() / "gif-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a temporary folder");
+  const std::string dir = pattern;
 
-  std::printf("gif-bench (frames rendered by the ffmpeg command in %s)\n\n", dir.c_str());
+  std::printf("gif-bench (frames rendered by the ffmpeg command at run time)\n\n");
 
   // (a)
   std::printf("(a) LZW throughput on identical 320 x 240 index frames, depth 8 (MB/s of pixels)\n");
@@ -334,35 +370,8 @@ int main() {
   std::printf("  320 x 240 mandelbrot %.2f ms\n\n", PipelineMsPerFrame(large));
 
   // (c)
-  std::printf("(c) 100-frame 128 x 96 animation (mandelbrot): reduce, dither, encode, save\n");
-  const std::string ours = dir + "/ours.gif";
-  const double oursSeconds = BestSeconds(3, [&] { SaveAnimation(small, ours); });
-  const std::string input = dir + "/mandelbrot_128x96.rgb";
-  const std::string rawInput = "-f rawvideo -pix_fmt rgb24 -s 128x96 -r 10 -i " + Quote(input);
-  const std::string perFrame = dir + "/ffmpeg_per_frame.gif";
-  const std::string perFrameFilter =
-      "\"split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=floyd_steinberg\"";
-  const double ffmpegSeconds =
-      CommandSeconds("ffmpeg -v error -y " + rawInput + " -filter_complex " + perFrameFilter + " " + Quote(perFrame));
-  // The same command on one frame measures what ffmpeg spends starting up.
-  const double ffmpegStartSeconds = CommandSeconds("ffmpeg -v error -y " + rawInput + " -frames:v 1 -filter_complex " +
-                                                   perFrameFilter + " " + Quote(dir + "/one.gif"));
-  const std::string global = dir + "/ffmpeg_global.gif";
-  RunCommand("ffmpeg -v error -y " + rawInput +
-             " -filter_complex \"split[a][b];[a]palettegen[p];[b][p]paletteuse=dither=floyd_steinberg\" " + Quote(global));
-
-  const double oursMs = oursSeconds * 1000.0 / 100.0;
-  const double ffmpegMs = ffmpegSeconds * 1000.0 / 100.0;
-  const double ffmpegNetMs = std::max(0.0, ffmpegSeconds - ffmpegStartSeconds) * 1000.0 / 99.0;
-  std::printf("  ours                               %6.2f ms per frame  %8ju bytes\n", oursMs,
-              std::uintmax_t(std::filesystem::file_size(ours)));
-  std::printf("  ffmpeg, palette per frame          %6.2f ms per frame  %8ju bytes  (%.2f ms without start-up)\n",
-              ffmpegMs, std::uintmax_t(std::filesystem::file_size(perFrame)), ffmpegNetMs);
-  std::printf("  speed-up against ffmpeg            %6.2f x  (%.2f x against its start-up-free figure)\n",
-              ffmpegMs / oursMs, ffmpegNetMs / oursMs);
-  std::printf("  PSNR against the source frames: ours %.2f dB, ffmpeg per-frame palette %.2f dB, ffmpeg global palette %.2f dB\n\n",
-              Psnr(small, DecodeOurs(ours)), Psnr(small, DecodeWithFfmpeg(perFrame, dir + "/pf.rgb", small)),
-              Psnr(small, DecodeWithFfmpeg(global, dir + "/gl.rgb", small)));
+  AnimationAgainstFfmpeg(dir, "mandelbrot", small);
+  AnimationAgainstFfmpeg(dir, "testsrc2", testsrc);
 
   std::filesystem::remove_all(dir);
   std::printf("ratio lzw_vs_giflib=%.2f\n", ratio);
