@@ -1,13 +1,14 @@
 #include "media/engine/Picture.h"
 
-extern "C" {
-#include <libavutil/mem.h>
-}
-
 namespace media {
 
 namespace {
 constexpr int kRowAlignment_bytes = 64;
+}
+
+int Picture::StrideFor(int width)
+{
+    return (width * 4 + kRowAlignment_bytes - 1) / kRowAlignment_bytes * kRowAlignment_bytes;
 }
 
 std::shared_ptr<Picture> Picture::Allocate(int width, int height)
@@ -17,11 +18,11 @@ std::shared_ptr<Picture> Picture::Allocate(int width, int height)
     auto picture = std::make_shared<Picture>();
     picture->width = width;
     picture->height = height;
-    picture->stride_bytes = (width * 4 + kRowAlignment_bytes - 1) / kRowAlignment_bytes * kRowAlignment_bytes;
-    const auto size = static_cast<std::size_t>(picture->stride_bytes) * static_cast<std::size_t>(height);
-    picture->pixels.reset(static_cast<std::uint8_t*>(av_malloc(size)));
-    if (!picture->pixels)
+    picture->stride_bytes = StrideFor(width);
+    picture->buffer.reset(av_buffer_alloc(static_cast<std::size_t>(picture->stride_bytes) * height));
+    if (!picture->buffer)
         return nullptr;
+    picture->pixels = picture->buffer->data;
     return picture;
 }
 

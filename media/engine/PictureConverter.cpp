@@ -1,8 +1,11 @@
 #include "media/engine/PictureConverter.h"
 
+#include "media/engine/AvErrorText.h"
 #include "media/engine/PictureRotation.h"
 
 extern "C" {
+#include <libavutil/cpu.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -44,7 +47,8 @@ PictureConverter::PictureConverter(std::string filterText, AVRational timeBase, 
       frameRate_(frameRate),
       streamAspect_(streamAspect),
       rotation_deg_(rotation_deg),
-      filtered_(MakeFrame())
+      filtered_(MakeFrame()),
+      target_(MakeFrame())
 {
 }
 
@@ -122,44 +126,72 @@ bool PictureConverter::Convert(const AVFrame* frame, std::vector<ConvertedPictur
     }
 }
 
+bool PictureConverter::PrepareScaler(const AVFrame* frame, DisplaySize upright, std::string& error)
+{
+    if (sws_ && frame->width == swsInWidth_ && frame->height == swsInHeight_ && frame->format == swsInFormat_ &&
+        upright.width == swsOut_.width && upright.height == swsOut_.height)
+        return true;
+    sws_.reset(sws_alloc_context());
+    SwsContext* sws = sws_.get();
+    const bool set = sws && av_opt_set_int(sws, "srcw", frame->width, 0) >= 0 &&
+                     av_opt_set_int(sws, "srch", frame->height, 0) >= 0 &&
+                     av_opt_set_int(sws, "src_format", frame->format, 0) >= 0 &&
+                     av_opt_set_int(sws, "dstw", upright.width, 0) >= 0 &&
+                     av_opt_set_int(sws, "dsth", upright.height, 0) >= 0 &&
+                     av_opt_set_int(sws, "dst_format", AV_PIX_FMT_BGRA, 0) >= 0 &&
+                     av_opt_set_int(sws, "sws_flags", SWS_BICUBIC, 0) >= 0 &&
+                     // Slices of one picture converted on every core.
+                     av_opt_set_int(sws, "threads", av_cpu_count(), 0) >= 0;
+    if (!set || sws_init_context(sws, nullptr, nullptr) < 0) {
+        sws_.reset();
+        const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format));
+        error = std::string("Cannot convert pictures of format ") + (name ? name : "unknown");
+        return false;
+    }
+    swsInWidth_ = frame->width;
+    swsInHeight_ = frame->height;
+    swsInFormat_ = frame->format;
+    swsOut_ = upright;
+    swsColorspace_ = -1;
+    swsRange_ = -1;
+    return true;
+}
+
 bool PictureConverter::ToPicture(const AVFrame* frame, AVRational timeBase, std::vector<ConvertedPicture>& out,
                                  std::string& error)
 {
     const AVRational aspect = AspectOf(frame, chain_ ? AVRational{0, 1} : streamAspect_);
     const DisplaySize upright = DisplaySizeFor(frame->width, frame->height, aspect.num, aspect.den, 0);
-    sws_ = sws_getCachedContext(sws_, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                upright.width, upright.height, AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr,
-                                nullptr);
-    if (sws_ != swsOwner_.get()) {
-        (void)swsOwner_.release();  // sws_getCachedContext freed the old one
-        swsOwner_.reset(sws_);
-        swsColorspace_ = -1;
-    }
-    if (!sws_) {
-        error = std::string("Cannot convert pictures of format ") +
-                (av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format))
-                     ? av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format))
-                     : "unknown");
+    if (!PrepareScaler(frame, upright, error))
         return false;
-    }
     const int colorspace = SwsColorspaceOf(frame);
     const int range = frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
     if (colorspace != swsColorspace_ || range != swsRange_) {
-        const int* coefficients = sws_getCoefficients(colorspace);
-        sws_setColorspaceDetails(sws_, coefficients, range, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16,
-                                 1 << 16);
+        sws_setColorspaceDetails(sws_.get(), sws_getCoefficients(colorspace), range,
+                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
         swsColorspace_ = colorspace;
         swsRange_ = range;
     }
-    auto picture = Picture::Allocate(upright.width, upright.height);
-    if (!picture) {
+    auto picture = scaledPool_.Allocate(upright.width, upright.height);
+    if (!picture || !target_) {
         error = "Out of memory";
         return false;
     }
-    std::uint8_t* const planes[4] = {picture->pixels.get(), nullptr, nullptr, nullptr};
-    const int strides[4] = {picture->stride_bytes, 0, 0, 0};
-    sws_scale(sws_, frame->data, frame->linesize, 0, frame->height, planes, strides);
-    picture = RotateClockwise(picture, rotation_deg_);
+    // The picture's own buffer is the target of the conversion.
+    av_frame_unref(target_.get());
+    target_->buf[0] = av_buffer_ref(picture->buffer.get());
+    target_->data[0] = picture->pixels;
+    target_->linesize[0] = picture->stride_bytes;
+    target_->width = upright.width;
+    target_->height = upright.height;
+    target_->format = AV_PIX_FMT_BGRA;
+    const int scaled = target_->buf[0] ? sws_scale_frame(sws_.get(), target_.get(), frame) : AVERROR(ENOMEM);
+    av_frame_unref(target_.get());
+    if (scaled < 0) {
+        error = "Cannot convert a picture: " + AvErrorText(scaled);
+        return false;
+    }
+    picture = RotateClockwise(picture, rotation_deg_, turnedPool_);
     if (!picture) {
         error = "Out of memory";
         return false;

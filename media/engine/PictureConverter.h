@@ -8,6 +8,7 @@
 #include "media/engine/DisplayGeometry.h"
 #include "media/engine/FfmpegHandles.h"
 #include "media/engine/Picture.h"
+#include "media/engine/PicturePool.h"
 #include "media/filters/FilterChain.h"
 
 namespace media {
@@ -44,6 +45,7 @@ public:
 
 private:
     bool Matches(const AVFrame* frame) const;
+    bool PrepareScaler(const AVFrame* frame, DisplaySize upright, std::string& error);
     bool ToPicture(const AVFrame* frame, AVRational timeBase, std::vector<ConvertedPicture>& out,
                    std::string& error);
 
@@ -58,10 +60,16 @@ private:
     int inFormat_ = AV_PIX_FMT_NONE;
     std::unique_ptr<FilterChain> chain_;
     FramePtr filtered_;
-    SwsContext* sws_ = nullptr;  // owned by swsOwner_, kept raw for sws_getCachedContext
-    SwsContextPtr swsOwner_;
+    SwsContextPtr sws_;
+    int swsInWidth_ = 0;
+    int swsInHeight_ = 0;
+    int swsInFormat_ = AV_PIX_FMT_NONE;
+    DisplaySize swsOut_;
     int swsColorspace_ = -1;
     int swsRange_ = -1;
+    FramePtr target_;
+    PicturePool scaledPool_;
+    PicturePool turnedPool_;
     DisplaySize outputSize_;
 };
 

@@ -31,12 +31,13 @@ void Fill(Picture& target, const Picture& source, SourceOf sourceOf)
 
 } // namespace
 
-std::shared_ptr<Picture> RotateClockwise(const std::shared_ptr<Picture>& source, int rotation_deg)
+std::shared_ptr<Picture> RotateClockwise(const std::shared_ptr<Picture>& source, int rotation_deg,
+                                         PicturePool& pool)
 {
     if (!source || (rotation_deg != 90 && rotation_deg != 180 && rotation_deg != 270))
         return source;
     const bool swapsSides = rotation_deg != 180;
-    auto target = Picture::Allocate(swapsSides ? source->height : source->width,
+    auto target = pool.Allocate(swapsSides ? source->height : source->width,
                                     swapsSides ? source->width : source->height);
     if (!target)
         return nullptr;

@@ -5,7 +5,7 @@ namespace media {
 QImage ViewAsImage(const Picture& picture)
 {
     // B, G, R, A bytes are 0xAARRGGBB words on little-endian machines.
-    return QImage(static_cast<const uchar*>(picture.pixels.get()), picture.width, picture.height,
+    return QImage(static_cast<const uchar*>(picture.pixels), picture.width, picture.height,
                   picture.stride_bytes, QImage::Format_RGB32);
 }
 
