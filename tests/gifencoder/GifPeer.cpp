@@ -8,6 +8,8 @@
 #include "gifencoder/TGIFAppExtNSLoop.h"
 #include "gifencoder/TGIFCommentExtension.h"
 #include "gifencoder/TGIFGraphicControlExtension.h"
+#include "gifencoder/TGIFTextExtension.h"
+#include "gifencoder/TGIFUnknownAppExtension.h"
 
 namespace giftest {
 
@@ -61,13 +63,35 @@ std::vector<PeerExtension> ExpectedBlocks(gif::TGIFExtension& Extension) {
     if (b != 0) blocks.push_back({0, {2, std::uint8_t(b), std::uint8_t(b >> 8), std::uint8_t(b >> 16), std::uint8_t(b >> 24)}});
     return blocks;
   }
-  if (auto* comment = dynamic_cast<TGIFCommentExtension*>(&Extension)) {
-    std::vector<PeerExtension> blocks;
-    for (const std::string& line : comment->Text())
+  // Text lines as giflib reports them: each sub-block a block, the first
+  // one labelled unless a record came before.
+  auto addText = [](std::vector<PeerExtension>& Blocks, const std::vector<std::string>& Lines, int Label) {
+    for (const std::string& line : Lines)
       for (std::size_t at = 0; at < line.size(); at += 255) {
         const std::string part = line.substr(at, 255);
-        blocks.push_back({blocks.empty() ? 0xFE : 0, std::vector<std::uint8_t>(part.begin(), part.end())});
+        Blocks.push_back({Blocks.empty() ? Label : 0, std::vector<std::uint8_t>(part.begin(), part.end())});
       }
+  };
+  if (auto* comment = dynamic_cast<TGIFCommentExtension*>(&Extension)) {
+    std::vector<PeerExtension> blocks;
+    addText(blocks, comment->Text(), 0xFE);
+    return blocks;
+  }
+  if (auto* text = dynamic_cast<TGIFTextExtension*>(&Extension)) {
+    const TGIFPlainTextExtensionRec& r = text->PlainTextExtension();
+    std::vector<PeerExtension> blocks{{0x01,
+                                       {std::uint8_t(r.Left), std::uint8_t(r.Left >> 8), std::uint8_t(r.Top),
+                                        std::uint8_t(r.Top >> 8), std::uint8_t(r.Width), std::uint8_t(r.Width >> 8),
+                                        std::uint8_t(r.Height), std::uint8_t(r.Height >> 8), r.CellWidth, r.CellHeight,
+                                        r.TextFGColorIndex, r.TextBGColorIndex}}};
+    addText(blocks, text->Text(), 0x01);
+    return blocks;
+  }
+  if (auto* unknown = dynamic_cast<TGIFUnknownAppExtension*>(&Extension)) {
+    const TGIFApplicationRec& ident = unknown->Ident();
+    std::vector<PeerExtension> blocks{{0xFF, std::vector<std::uint8_t>(ident.Identifier.begin(), ident.Identifier.end())}};
+    blocks[0].Bytes.insert(blocks[0].Bytes.end(), ident.Authentication.begin(), ident.Authentication.end());
+    for (const TGIFBlock& block : unknown->Blocks()) blocks.push_back({0, block.Data});
     return blocks;
   }
   return {{-1, {}}};

@@ -170,6 +170,8 @@ class DocumentTest : public QObject {
     expected.insert(expected.end(), {0x21, 0x01, 12, 0x02, 0x01, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 2, 'a', 'b', 0});
     expected.insert(expected.end(), {0x21, 0xFF, 0x0B, 'A', 'B', 'C', ' ', ' ', ' ', ' ', ' ', 'L', 'O', 'N', 3, 1, 2, 3, 0});
     QCOMPARE(Slice(out, 13, expected.size()), expected);
+    const std::string diff = giftest::CompareWithDocument(giftest::DecodeWithGiflib(out), document);
+    QVERIFY2(diff.empty(), diff.c_str());
   }
 
   void emptyFramesAndUnaddedBlocksWriteNoImage() {
@@ -291,7 +293,8 @@ class DocumentTest : public QObject {
              (std::vector<std::string>{"Converting... 0 0", "Converting... 1 0", "Converting... 1 80", "Converting... 2 100",
                                        "Converting... 0 0", "Converting... 1 0", "Converting... 2 100"}));
     recorder.Progress.clear();
-    Save(document);
+    const std::string diff = giftest::CompareWithDocument(giftest::DecodeWithGiflib(Save(document)), document);
+    QVERIFY2(diff.empty(), diff.c_str());
     QCOMPARE(recorder.Progress, (std::vector<std::string>{"Saving... 0 0", "Saving... 1 50", "Saving... 1 100", "Saving... 2 100"}));
   }
 
@@ -358,6 +361,8 @@ class DocumentTest : public QObject {
     std::ifstream in(path, std::ios::binary);
     const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     QCOMPARE(bytes, Save(document));
+    const std::string diff = giftest::CompareWithDocument(giftest::DecodeWithGiflib(bytes), document);
+    QVERIFY2(diff.empty(), diff.c_str());
     QVERIFY_THROWS_EXCEPTION(std::system_error, document.SaveToFile(dir.filePath("missing/out.gif").toStdString()));
   }
 

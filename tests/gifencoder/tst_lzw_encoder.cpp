@@ -81,6 +81,9 @@ class LzwEncoderTest : public QObject {
     const int height = static_cast<int>(pixels.size()) / width;
     const Bytes out = Encode(encoder == 0 ? Encoder::LZW : Encoder::RLE, depth, width, height, pixels, 4);
     QCOMPARE(out, expected);
+    const giftest::PeerGif decoded = giftest::DecodeWithGiflib(giftest::WrapImageData(width, height, 2, false, out));
+    QVERIFY2(decoded.Ok, decoded.Error.c_str());
+    QCOMPARE(decoded.Frames.at(0).Pixels, pixels);
   }
 
   void depth8FrameStartsWithNineBitClear() {
