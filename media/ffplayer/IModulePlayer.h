@@ -41,9 +41,6 @@ public:
     // A copy of the picture shown; a null image when there is none.
     virtual QImage CurrentFrame() const = 0;
     virtual QString LastErrMsg() const = 0;
-    // Sound output: true when the sound system could be started (the player
-    // plays silently otherwise).
-    virtual bool SoundAvailable() const = 0;
 
     // Cells whose addresses a filter text carries, read anew for every
     // picture; registered before their address goes into a text.

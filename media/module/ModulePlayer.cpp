@@ -6,8 +6,6 @@
 #include "media/filters/LiveCells.h"
 #include "media/module/ScreenBinding.h"
 
-#include <SDL.h>
-
 namespace media {
 
 namespace {
@@ -105,14 +103,6 @@ bool ModulePlayer::Seeking() const { return player_.Seeking(); }
 TPlayState ModulePlayer::PlayState() const
 {
     return player_.IsOpen() ? ToPlayState(player_.State()) : psStop;
-}
-
-bool ModulePlayer::SoundAvailable() const
-{
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return true;
 }
 
 void ModulePlayer::RegisterLiveCell(std::atomic<std::int32_t>* cell) { media::RegisterLiveCell(cell); }

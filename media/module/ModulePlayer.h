@@ -33,7 +33,6 @@ public:
     QString FileName() const override { return fileName_; }
     QImage CurrentFrame() const override { return player_.CurrentImage(); }
     QString LastErrMsg() const override { return lastErrMsg_; }
-    bool SoundAvailable() const override;
     void RegisterLiveCell(std::atomic<std::int32_t>* cell) override;
     void UnregisterLiveCell(std::atomic<std::int32_t>* cell) override;
 

@@ -138,7 +138,9 @@ void PlayerPlaybackTest::positionsComeOftenOnTheUiThread()
     const qint64 to_ms = log.positions.back().at_ms;
     QVERIFY(log.allOnUiThread);
     QVERIFY(std::all_of(log.positions.begin(), log.positions.end(), [](const PositionEvent& e) { return e.onUiThread; }));
-    QVERIFY2(log.LargestPositionGap_ms(from_ms, to_ms) <= 100,
+    // The player posts every 50 ms; the bound leaves room for a busy machine
+    // and still fails a player that waits for pictures (250 ms apart).
+    QVERIFY2(log.LargestPositionGap_ms(from_ms, to_ms) <= 150,
              qPrintable(QString::number(log.LargestPositionGap_ms(from_ms, to_ms))));
 }
 

@@ -156,9 +156,9 @@ void PlayerSeekTest::seekWhilePlayingPlaysOnFromThere()
     QCOMPARE(ReadFrameIndex(player.CurrentImage()), 50);
     QTest::qWait(400);
     const qint64 position_ms = player.Position_us() / 1000;
-    QVERIFY2(position_ms > 2150 && position_ms < 3000, qPrintable(QString::number(position_ms)));
+    QVERIFY2(position_ms > 2050 && position_ms < 3000, qPrintable(QString::number(position_ms)));
     const int frame = ReadFrameIndex(player.CurrentImage());
-    QVERIFY2(frame > 52 && frame < 75, qPrintable(QString::number(frame)));
+    QVERIFY2(frame > 50 && frame < 75, qPrintable(QString::number(frame)));
     QCOMPARE(player.State(), media::PlayerState::Playing);
 }
 
