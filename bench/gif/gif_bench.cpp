@@ -11,7 +11,6 @@
 // The last line is "ratio lzw_vs_giflib=X.XX".
 #include <gif_lib.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
