@@ -1,29 +1,156 @@
 #include "animclip/TForm1.h"
 
-#include <QFrame>
-#include <QLabel>
+#include "animclip/OpenDialogFilter.h"
+#include "cropeditor/CropEditor.h"
+#include "cropeditor/CropEditorVariant.h"
+#include "gifencoder/TGIFDocument.h"
+#include "media/vfplayer/TVFMediaPlayer.h"
+#include "shell/Dialogs.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
 
 namespace animclip {
 namespace {
 
 constexpr QSize kClientSize(639, 429);
-constexpr QRect kVideoArea(8, 48, 421, 295);
+
+// The one local file a drag carries, or nothing.
+QString DraggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) {
+        return {};
+    }
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
+        return {};
+    }
+    const QString path = urls.front().toLocalFile();
+    return QFileInfo(path).isFile() ? path : QString();
+}
 
 } // namespace
 
 TForm1::TForm1(const shell::ProgramContext& context)
     : ProgramWindow(shell::Program::Animclip, context, kClientSize)
 {
-    GettingStartedPanel()->setGeometry(kVideoArea);
-
-    // The status text is kept up to date but not shown in this window.
-    LabelStatus_ = new QLabel(QStringLiteral("Status: Awaiting Video"), ClientArea());
-    LabelStatus_->setObjectName(QStringLiteral("LabelStatus"));
-    LabelStatus_->setGeometry(296, 389, 97, 21);
-    LabelStatus_->setAlignment(Qt::AlignCenter);
-    LabelStatus_->hide();
+    BuildControls();
+    BuildMenus();
+    cropEditor_ = std::make_unique<cropeditor::CropEditor>(cropeditor::AnimclipCropEditor(), *this, *MediaPlayer1_,
+                                                           cropFields_);
+    ConnectHandlers();
+    setAcceptDrops(true);
 
     FormCreate();
+    Timer3_->start();
+}
+
+TForm1::~TForm1() = default;
+
+// --- window show and close --------------------------------------------------
+
+void TForm1::ProgramShow()
+{
+    dlgOpen().Title = QStringLiteral("Open file");
+    dlgOpen().Filter = OpenDialogFilter();
+    dlgOpen().FilterIndex = 1;
+}
+
+void TForm1::ProgramClose()
+{
+    // A recording under way is dropped without assembly.
+    Timer1_->stop();
+    MediaPlayer1_->Stop();
+    MediaPlayer1_->Close();
+    RecordedBitmaps_.clear();
+    FImage_.reset();
+}
+
+// --- crop editor host -------------------------------------------------------
+
+void TForm1::LogEvent(const QString& message)
+{
+    ProgramWindow::LogEvent(message);
+}
+
+void TForm1::ReportError(const QString& message, const QString& code)
+{
+    ProgramWindow::ReportError(message, code);
+}
+
+bool TForm1::VideoIsOpen() const
+{
+    return !MediaPlayer1_->FilenameOrURL.isEmpty();
+}
+
+void TForm1::Play()
+{
+    MediaPlayer1_->Play();
+}
+
+// --- a file dropped onto the window -----------------------------------------
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    LogEvent(QStringLiteral(" ---> File is dropped on the window."));
+    OpenVideoFile(path);
+}
+
+// --- Enter in the time edits ------------------------------------------------
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == TimeStart_ || watched == TimeEnd_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            constexpr QChar kEnter(13);
+            if (watched == TimeStart_) {
+                TimeStartKeyPress(kEnter);
+            } else {
+                TimeEndKeyPress(kEnter);
+            }
+            return true;
+        }
+    }
+    return ProgramWindow::eventFilter(watched, event);
+}
+
+// --- small helpers shared by the handlers -----------------------------------
+
+void TForm1::SeekPlayer(int time_ms)
+{
+    emit SeekRequested(time_ms);
+    MediaPlayer1_->Position_Set_Time(time_ms);
+}
+
+void TForm1::ShowPlayButton(bool playShown)
+{
+    PlayButton_->setVisible(playShown);
+    PauseButton_->setVisible(!playShown);
+}
+
+void TForm1::ShowWarning(const QString& text)
+{
+    DialogsSeam().ShowMessage(this, QStringLiteral("Warning"), text, shell::MessageKind::Warning);
 }
 
 } // namespace animclip
