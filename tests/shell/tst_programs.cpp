@@ -46,10 +46,11 @@ void ProgramsTest::startAndClose_data()
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("statusShown");
     QTest::addColumn<QString>("closeLine");
+    QTest::addColumn<QStringList>("menuTitles");
     QTest::newRow("animclip") << Program::Animclip << "Vantorel animclip" << "Status: Awaiting Video" << false
-                              << " ---> Close the program.";
+                              << " ---> Close the program." << QStringList{"File", "Control", "Tools", "Help"};
     QTest::newRow("reclip") << Program::Reclip << "Vantorel reclip" << "Status: Awaiting File" << true
-                            << "-> Close program.";
+                            << "-> Close program." << QStringList{"File", "Tools", "Help"};
 }
 
 void ProgramsTest::startAndClose()
@@ -59,6 +60,7 @@ void ProgramsTest::startAndClose()
     QFETCH(QString, status);
     QFETCH(bool, statusShown);
     QFETCH(QString, closeLine);
+    QFETCH(QStringList, menuTitles);
 
     ShellHarness harness;
     harness.home.InstallData(program);
@@ -76,7 +78,7 @@ void ProgramsTest::startAndClose()
     for (const QAction* action : window->MainMenu()->actions()) {
         menus << action->text();
     }
-    QCOMPARE(menus, (QStringList{QStringLiteral("File"), QStringLiteral("Tools"), QStringLiteral("Help")}));
+    QCOMPARE(menus, menuTitles);
     QCOMPARE(window->ClientArea()->size(), QSize(639, 429));
 
     auto* label = window->findChild<QLabel*>(QStringLiteral("LabelStatus"));
