@@ -26,7 +26,7 @@ namespace {
 
 constexpr QRect kVideoArea(8, 48, 421, 295);
 constexpr int kRightColumnLeft = 437;
-constexpr int kRightColumnWidth = 194;
+constexpr int kRightColumnWidth = 196;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
 {
@@ -84,7 +84,7 @@ void TForm1::BuildControls()
     QGroupBox* input = BuildInputSettings();
     input->setGeometry(kRightColumnLeft, 4, kRightColumnWidth, 214);
     QGroupBox* output = BuildOutputSettings();
-    output->setGeometry(kRightColumnLeft, 224, kRightColumnWidth, 124);
+    output->setGeometry(kRightColumnLeft, 224, kRightColumnWidth, 106);
     BuildRecordingButtons();
 
     // The status text is kept up to date but not shown in this window.
@@ -204,7 +204,7 @@ QGroupBox* TForm1::BuildOutputSettings()
     auto* group = new QGroupBox(QStringLiteral("Output GIF Settings"), ClientArea());
     group->setObjectName(QStringLiteral("OutputGIFSettingsGroup"));
     auto* form = new QFormLayout(group);
-    form->setContentsMargins(8, 14, 8, 6);
+    form->setContentsMargins(6, 14, 4, 6);
     form->setHorizontalSpacing(6);
     form->setVerticalSpacing(5);
 
@@ -213,6 +213,7 @@ QGroupBox* TForm1::BuildOutputSettings()
     bsSkinSpinEdit1_->setRange(1, 30);
     bsSkinSpinEdit1_->setSingleStep(1);
     bsSkinSpinEdit1_->setValue(10);
+    bsSkinSpinEdit1_->setMinimumWidth(56);
     auto* rate = new QHBoxLayout;
     rate->addWidget(bsSkinSpinEdit1_);
     rate->addWidget(new QLabel(QStringLiteral("fps"), group));
@@ -230,6 +231,8 @@ QGroupBox* TForm1::BuildOutputSettings()
 
     spSkinCheckRadioBox3_ =
         MakeCheckBox(group, "spSkinCheckRadioBox3", QStringLiteral("Alternate direct && back anim."), false);
+    // A narrower face keeps the caption inside the group.
+    spSkinCheckRadioBox3_->setStyleSheet(QStringLiteral("font-family: \"DejaVu Sans Condensed\", \"Arial Narrow\";"));
     form->addRow(spSkinCheckRadioBox3_);
 
     // Settings the GIF assembly reads; never shown, they keep these values.
@@ -256,7 +259,7 @@ QGroupBox* TForm1::BuildOutputSettings()
 void TForm1::BuildRecordingButtons()
 {
     // Stop takes Start's place while a recording is under way.
-    const QRect place(kRightColumnLeft, 356, kRightColumnWidth, 44);
+    const QRect place(kRightColumnLeft, 340, kRightColumnWidth, 48);
     StartConvertButton_ = MakeButton(ClientArea(), "StartConvertButton", QStringLiteral("Start"),
                                      QStringLiteral("Start GIF avatar recording"));
     StartConvertButton_->setGeometry(place);
