@@ -16,7 +16,8 @@ namespace {
 
 QImage GrabFrame(const QImage& GrabBitmap, const QSize& storedSize)
 {
-    if (storedSize.width() <= 0 || storedSize.height() <= 0) {
+    const long long pixels = static_cast<long long>(storedSize.width()) * storedSize.height();
+    if (storedSize.width() <= 0 || storedSize.height() <= 0 || pixels > kMaxStoredFrame_px) {
         Refuse(storedSize);
     }
     if (GrabBitmap.isNull()) {
