@@ -1,0 +1,252 @@
+// Opening a video in animclip's main window: the open dialog or a dropped
+// file, the state the window takes from the file, the crop frame around the
+// whole picture, and files that are refused without disturbing the video
+// already open.
+#include "AnimclipWindowFixture.h"
+
+#include "cropeditor/CropEditor.h"
+#include "cropeditor/CropField.h"
+#include "media/vfplayer/TVFMediaPlayer.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QSlider>
+#include <QTest>
+#include <QUrl>
+
+using animtest::WindowUnderTest;
+using testsupport::ClipOptions;
+
+class WindowOpenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void openTakesTheVideo();
+    void frameSurroundsThePicture();
+    void secondVideoResetsTheClipAndStandsStill();
+    void refusedFileLeavesTheWindowAsItWas_data();
+    void refusedFileLeavesTheWindowAsItWas();
+    void droppedFileOpens();
+    void closeStopsAndReleasesThePlayer();
+
+private:
+    animtest::ClipShelf clips_;
+    QString vga_;   // 640 x 480, 4 s
+    QString small_; // 160 x 120, 3 s, with sound
+    QString sound_; // sound only
+};
+
+void WindowOpenTest::initTestCase()
+{
+    QString error;
+    ClipOptions vga;
+    vga.width = 640;
+    vga.height = 480;
+    vga.seconds = 4;
+    vga_ = clips_.Clip(QStringLiteral("vga.mp4"), vga, error);
+    QVERIFY2(!vga_.isEmpty(), qPrintable(error));
+    ClipOptions small;
+    small.seconds = 3;
+    small.sound = true;
+    small_ = clips_.Clip(QStringLiteral("small.mp4"), small, error);
+    QVERIFY2(!small_.isEmpty(), qPrintable(error));
+    ClipOptions sound;
+    sound.soundOnly = true;
+    sound_ = clips_.Clip(QStringLiteral("tone.m4a"), sound, error);
+    QVERIFY2(!sound_.isEmpty(), qPrintable(error));
+}
+
+void WindowOpenTest::openTakesTheVideo()
+{
+    WindowUnderTest window;
+    window.Open(vga_);
+
+    QCOMPARE(window.NewLines(), (QStringList{" ---> Open is clicked.", " ---> Open file vga.mp4"}));
+    QCOMPARE(window->MediaPlayer1()->FilenameOrURL, vga_);
+    QCOMPARE(window->State().FDuration, 4000);
+    const cropeditor::PictureGeometry& g = window->Geometry();
+    QCOMPARE(QSize(g.VideoWidth, g.VideoHeight), QSize(640, 480));
+    QCOMPARE(window->PanelB()->size(), QSize(421, 295));
+    QCOMPARE(QRect(g.DisplayLeft, g.DisplayTop, g.DisplayWidth, g.DisplayHeight), QRect(14, 0, 393, 295));
+    QCOMPARE(window->GrabBitmap().size(), QSize(640, 480));
+
+    QCOMPARE(window->State().ClipStart, 0);
+    QCOMPARE(window->State().ClipEnd, 4000);
+    QCOMPARE(window->TimeStart()->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(window->TimeEnd()->text(), QStringLiteral("00:00:04"));
+    QVERIFY(!window->State().ClipMode);
+
+    QVERIFY(window->VideoTrackBar()->isEnabled());
+    QCOMPARE(window->VideoTrackBar()->maximum(), 4);
+    QVERIFY(!window->GettingStartedPanel()->isVisible());
+    QVERIFY(window->MediaPlayer1()->isVisible());
+    QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Ready to convert"));
+
+    // Opened, not started: the state says so and the player stands still.
+    QCOMPARE(window->State().PlayState, quint8(2));
+    QVERIFY(window->PlayButton()->isVisible());
+    QTest::qWait(200);
+    QCOMPARE(window.Position_ms(), 0);
+    QVERIFY(window.dialogs().Messages().empty());
+    QCOMPARE(window->dlgOpen().FileName, vga_); // remembered for the settings
+}
+
+void WindowOpenTest::frameSurroundsThePicture()
+{
+    WindowUnderTest window;
+    window.Open(vga_);
+
+    const cropeditor::CropFields& ed = window->CropEdits();
+    QCOMPARE(ed.edLeft->value(), 0.0);
+    QCOMPARE(ed.edTop->value(), 0.0);
+    QCOMPARE(ed.edWidth->value(), 640.0);
+    QCOMPARE(ed.edHeight->value(), 480.0);
+    QCOMPARE(ed.edWidth->text(), QStringLiteral("640"));
+
+    // The handles stand around the picture rectangle (14, 0, 393 x 295) of
+    // the player, their points on its first and last pixels.
+    QWidget* leftTop = window->CropArea().handle(cropeditor::CropHandleId::LeftTop);
+    QWidget* rightBottom = window->CropArea().handle(cropeditor::CropHandleId::RightBottom);
+    QCOMPARE(leftTop->parentWidget(), window->MediaPlayer1());
+    QVERIFY(leftTop->isVisible());
+    QVERIFY(rightBottom->isVisible());
+    QCOMPARE(leftTop->pos(), QPoint(10, -4));
+    QCOMPARE(rightBottom->pos(), QPoint(402, 290));
+    QCOMPARE(window->MediaPlayer1()->PictureRect(), QRect(14, 0, 393, 295));
+    // The program's writes into the fields were not taken for typing.
+    QVERIFY(!window.NewLines().contains(QStringLiteral(" ---> Crop Area Value Changed (Input Settings).")));
+}
+
+void WindowOpenTest::secondVideoResetsTheClipAndStandsStill()
+{
+    WindowUnderTest window;
+    window.Open(vga_);
+    window.Click("PlayButton");
+    QVERIFY(window.WaitForPlayback(300));
+    window->MediaPlayer1()->Position_Set_Time(1000);
+    window.Click("trimleftbutton");
+    QCOMPARE(window->TimeStart()->text(), QStringLiteral("00:00:01"));
+
+    window.Open(small_);
+
+    QCOMPARE(window->TimeStart()->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(window->TimeEnd()->text(), QStringLiteral("00:00:03"));
+    QCOMPARE(window->State().ClipStart, 0);
+    QCOMPARE(window->State().ClipEnd, 3000);
+    QCOMPARE(window->VideoTrackBar()->maximum(), 3);
+    QCOMPARE(window->VideoTrackBar()->value(), 0);
+    QCOMPARE(window->Geometry().VideoWidth, 160);
+    QCOMPARE(window->CropEdits().edWidth->value(), 160.0);
+    // The player stopped with the old video; the state and buttons agree.
+    QCOMPARE(window->State().PlayState, quint8(2));
+    QVERIFY(window->PlayButton()->isVisible());
+    QVERIFY(!window->PauseButton()->isVisible());
+    QTest::qWait(250);
+    QCOMPARE(window.Position_ms(), 0);
+    // The tick does not show a position as if it played.
+    QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Ready to convert"));
+}
+
+void WindowOpenTest::refusedFileLeavesTheWindowAsItWas_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing" << "does not exist";
+    QTest::newRow("not a video") << "letter" << "as a media file";
+    QTest::newRow("sound only") << "tone" << "No video stream";
+}
+
+void WindowOpenTest::refusedFileLeavesTheWindowAsItWas()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, reason);
+    const QString refused = which == "missing" ? clips_.Path(QStringLiteral("missing.mp4"))
+                            : which == "letter" ? clips_.NotAVideo()
+                                                : sound_;
+    WindowUnderTest window;
+    window.Open(small_);
+    window.Click("PlayButton");
+    QVERIFY(window.WaitForPlayback(200));
+    window.NewLines();
+
+    window.Open(refused);
+
+    const auto& messages = window.dialogs().Messages();
+    QCOMPARE(messages.size(), std::size_t(1));
+    QCOMPARE(messages.front().kind, shell::MessageKind::Warning);
+    QVERIFY2(messages.front().text.contains(reason), qPrintable(messages.front().text));
+    const QStringList lines = window.NewLines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral(" ---> Open is clicked."));
+    QVERIFY2(lines[1].startsWith(QStringLiteral(" ---> Could not open file ") + QFileInfo(refused).fileName()),
+             qPrintable(lines[1]));
+    QVERIFY(window.dialogs().Modals().empty()); // no error report, the program goes on
+
+    // Still the first video, still playing.
+    QCOMPARE(window->MediaPlayer1()->FilenameOrURL, small_);
+    QCOMPARE(window->State().FDuration, 3000);
+    QCOMPARE(window->Geometry().VideoWidth, 160);
+    QCOMPARE(window->TimeEnd()->text(), QStringLiteral("00:00:03"));
+    QCOMPARE(window->State().PlayState, quint8(1));
+    QVERIFY(window.WaitForPlayback(200));
+}
+
+void WindowOpenTest::droppedFileOpens()
+{
+    WindowUnderTest window;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(vga_)});
+    const QPoint at = window->PanelB()->mapTo(window.get(), QPoint(50, 50));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+
+    QCOMPARE(window->MediaPlayer1()->FilenameOrURL, vga_);
+    QCOMPARE(window->TimeEnd()->text(), QStringLiteral("00:00:04"));
+    QCOMPARE(window.NewLines(),
+             (QStringList{" ---> File is dropped on the window.", " ---> Open file vga.mp4"}));
+
+    // Two files, or something that is no file, are not taken.
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(vga_), QUrl::fromLocalFile(small_)});
+    QDragEnterEvent enterTwo(at, Qt::CopyAction, &two, Qt::LeftButton, Qt::NoModifier);
+    enterTwo.setAccepted(false);
+    QApplication::sendEvent(window.get(), &enterTwo);
+    QVERIFY(!enterTwo.isAccepted());
+    QMimeData text;
+    text.setText(QStringLiteral("hello"));
+    QDropEvent dropText(QPointF(at), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &dropText);
+    QVERIFY(window.NewLines().isEmpty());
+}
+
+void WindowOpenTest::closeStopsAndReleasesThePlayer()
+{
+    WindowUnderTest window;
+    window.Open(small_);
+    window.Click("PlayButton");
+    QVERIFY(window.WaitForPlayback(200));
+    window.NewLines();
+
+    window->close();
+
+    QCOMPARE(window.NewLines(), QStringList{QStringLiteral(" ---> Close the program.")});
+    QVERIFY(window->Closing());
+    QVERIFY(window->MediaPlayer1()->ShownPicture() == nullptr);
+    QCOMPARE(window.Position_ms(), 0);
+    QVERIFY(window->RecordedBitmaps().empty());
+    QVERIFY(window->FImage() == nullptr);
+    QVERIFY(!window->Timer1()->isActive());
+}
+
+QTEST_MAIN(WindowOpenTest)
+#include "tst_window_open.moc"
