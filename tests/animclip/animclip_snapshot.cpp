@@ -1,6 +1,8 @@
 // Shows animclip's main window playing a made-up clip and saves a picture of
-// the window: `animclip_snapshot picture.png`. Run it under a real display
-// server (or Xvfb) to look at the window as a user sees it.
+// the window: `animclip_snapshot window.png [screen.png]`; the second picture,
+// when asked for, is the whole screen as the display server shows it. Run it
+// under a real display server (or Xvfb) to look at the window as a user sees
+// it.
 #include "AnimclipWindowFixture.h"
 
 #include "MediaClip.h"
@@ -8,6 +10,7 @@
 #include "shell/ProgramStart.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,7 +22,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     shell::PrepareApplication(app);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: animclip_snapshot picture.png\n");
+        std::fprintf(stderr, "usage: animclip_snapshot window.png [screen.png]\n");
         return 2;
     }
     QTemporaryDir clips;
@@ -39,6 +42,13 @@ int main(int argc, char* argv[])
     if (!picture.save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "cannot save %s\n", argv[1]);
         return 1;
+    }
+    if (argc > 2) {
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (!screen.save(QString::fromLocal8Bit(argv[2]))) {
+            std::fprintf(stderr, "cannot save %s\n", argv[2]);
+            return 1;
+        }
     }
     for (const QString& line : window->Log().Lines()) {
         std::printf("%s\n", qPrintable(line));

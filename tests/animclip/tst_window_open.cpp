@@ -30,6 +30,7 @@ private slots:
     void initTestCase();
     void openTakesTheVideo();
     void frameSurroundsThePicture();
+    void playerShowsThePictureInsideTheFrame();
     void secondVideoResetsTheClipAndStandsStill();
     void refusedFileLeavesTheWindowAsItWas_data();
     void refusedFileLeavesTheWindowAsItWas();
@@ -38,7 +39,7 @@ private slots:
 
 private:
     animtest::ClipShelf clips_;
-    QString vga_;   // 640 x 480, 4 s
+    QString vga_;   // 640 x 480, 10 fps, 4 s
     QString small_; // 160 x 120, 3 s, with sound
     QString sound_; // sound only
 };
@@ -50,6 +51,7 @@ void WindowOpenTest::initTestCase()
     vga.width = 640;
     vga.height = 480;
     vga.seconds = 4;
+    vga.fps = 10;
     vga_ = clips_.Clip(QStringLiteral("vga.mp4"), vga, error);
     QVERIFY2(!vga_.isEmpty(), qPrintable(error));
     ClipOptions small;
@@ -122,6 +124,32 @@ void WindowOpenTest::frameSurroundsThePicture()
     QCOMPARE(window->MediaPlayer1()->PictureRect(), QRect(14, 0, 393, 295));
     // The program's writes into the fields were not taken for typing.
     QVERIFY(!window.NewLines().contains(QStringLiteral(" ---> Crop Area Value Changed (Input Settings).")));
+}
+
+void WindowOpenTest::playerShowsThePictureInsideTheFrame()
+{
+    WindowUnderTest window;
+    window.Open(vga_);
+    window->MediaPlayer1()->Position_Set_Time(1000); // frame 10: cells 1 and 3 white
+
+    const QImage shown = window->MediaPlayer1()->grab().toImage();
+    QCOMPARE(shown.size(), QSize(421, 295));
+    const auto gray = [&shown](int x, int y) { return qGray(shown.pixel(x, y)); };
+    QVERIFY(gray(5, 60) < 20);    // black bar left of the picture
+    QVERIFY(gray(415, 60) < 20);  // and right of it
+    QVERIFY(gray(38, 60) < 40);   // cell 0
+    QVERIFY(gray(87, 60) > 200);  // cell 1
+    QVERIFY(gray(185, 60) > 200); // cell 3
+    // The left line of the frame runs down the picture's first column,
+    // dotted black on white.
+    int white = 0;
+    int black = 0;
+    for (int y = 20; y < 130; ++y) {
+        const int level = gray(14, y);
+        white += level > 200 ? 1 : 0;
+        black += level < 50 ? 1 : 0;
+    }
+    QVERIFY2(white > 20 && black > 20, qPrintable(QStringLiteral("%1 white, %2 black").arg(white).arg(black)));
 }
 
 void WindowOpenTest::secondVideoResetsTheClipAndStandsStill()
