@@ -47,6 +47,9 @@ TForm1::TForm1(const shell::ProgramContext& context)
                                                            cropFields_);
     ConnectHandlers();
     setAcceptDrops(true);
+    dlgSave().mode = shell::FileDialog::Mode::Save;
+    dlgSave().Title = QStringLiteral("Save Avatar");
+    dlgSave().Filter = QStringLiteral("GIF files|*.gif");
 
     FormCreate();
     Timer3_->start();
@@ -65,8 +68,10 @@ void TForm1::ProgramShow()
 
 void TForm1::ProgramClose()
 {
-    // A recording under way is dropped without assembly.
+    // A recording under way is dropped without assembly; the window's life,
+    // and with it the tick's, ends here.
     Timer1_->stop();
+    Timer3_->stop();
     MediaPlayer1_->Stop();
     MediaPlayer1_->Close();
     RecordedBitmaps_.clear();

@@ -161,6 +161,12 @@ void WindowControlsTest::openDialogIsBuiltAtShowAndCancelChangesNothing()
                             "|MPEG-4 files (*.mp4; *.m4v)|*.mp4; *.m4v;|MPEG files (*.mpg; *.mpeg)|*.mpg; *.mpeg;"
                             "|Windows Media Video (*.wmv)|*.wmv;|QuickTime (*.mov)|*.mov;|3GP (*.3gp)|*.3gp;"));
 
+    QCOMPARE(shown.mode, shell::FileDialog::Mode::Open);
+    // The save dialog is ready for Save As.
+    QCOMPARE(window->dlgSave().mode, shell::FileDialog::Mode::Save);
+    QCOMPARE(window->dlgSave().Title, QStringLiteral("Save Avatar"));
+    QCOMPARE(window->dlgSave().Filter, QStringLiteral("GIF files|*.gif"));
+
     // Cancelled: only the log line.
     QCOMPARE(window.NewLines(), QStringList{QStringLiteral(" ---> Open is clicked.")});
     QVERIFY(window->GettingStartedPanel()->isVisible());

@@ -274,6 +274,7 @@ void WindowOpenTest::closeStopsAndReleasesThePlayer()
     QVERIFY(window->RecordedBitmaps().empty());
     QVERIFY(window->FImage() == nullptr);
     QVERIFY(!window->Timer1()->isActive());
+    QVERIFY(!window->Timer3()->isActive());
 }
 
 QTEST_MAIN(WindowOpenTest)
