@@ -1,6 +1,7 @@
 #include "animclip/TForm1.h"
 
 #include "animclip/OpenDialogFilter.h"
+#include "animclip/output/ProgramWindowOutputHost.h"
 #include "cropeditor/CropEditor.h"
 #include "cropeditor/CropEditorVariant.h"
 #include "gifencoder/TGIFDocument.h"
@@ -11,6 +12,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -45,6 +47,7 @@ TForm1::TForm1(const shell::ProgramContext& context)
     BuildMenus();
     cropEditor_ = std::make_unique<cropeditor::CropEditor>(cropeditor::AnimclipCropEditor(), *this, *MediaPlayer1_,
                                                            cropFields_);
+    OutputHost_ = std::make_unique<ProgramWindowOutputHost>(*this, [this] { Timer1_->stop(); });
     ConnectHandlers();
     setAcceptDrops(true);
     dlgSave().mode = shell::FileDialog::Mode::Save;
@@ -75,7 +78,11 @@ void TForm1::ProgramClose()
     MediaPlayer1_->Stop();
     MediaPlayer1_->Close();
     RecordedBitmaps_.clear();
-    FImage_.reset();
+    if (FImage_) {
+        FImage_->Images().Clear();
+        FImage_->Clear();
+        FImage_.reset();
+    }
 }
 
 // --- crop editor host -------------------------------------------------------
@@ -156,6 +163,35 @@ void TForm1::ShowPlayButton(bool playShown)
 void TForm1::ShowWarning(const QString& text)
 {
     DialogsSeam().ShowMessage(this, QStringLiteral("Warning"), text, shell::MessageKind::Warning);
+}
+
+void TForm1::RefuseWithWarning(const QString& text)
+{
+    LogEvent(QStringLiteral(" ---> ") + text.section(u'\n', 0, 0));
+    ShowWarning(text);
+}
+
+void TForm1::SetStatus(const QString& text, const QColor& colour)
+{
+    // A style sheet of the label's own: the look's style sheet gives every
+    // text its colour, which a palette would not override.
+    LabelStatus_->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    LabelStatus_->setText(text);
+}
+
+std::function<void()> TForm1::Guarded(void (TForm1::*handler)())
+{
+    return [this, handler] { WithDefaultReport([this, handler] { (this->*handler)(); }); };
+}
+
+void TForm1::WithDefaultReport(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& failure) {
+        DialogsSeam().ShowMessage(this, windowTitle(), QString::fromLocal8Bit(failure.what()),
+                                  shell::MessageKind::Error);
+    }
 }
 
 } // namespace animclip

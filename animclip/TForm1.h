@@ -1,14 +1,18 @@
 #pragma once
 
+#include "animclip/output/OutputOptions.h"
+#include "animclip/output/RecordingGeometry.h"
 #include "cropeditor/CropEditorHost.h"
 #include "cropeditor/CropFields.h"
 #include "cropeditor/PictureGeometry.h"
 #include "shell/ProgramWindow.h"
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +40,8 @@ class TVFMediaPlayer;
 
 namespace animclip {
 
+class ProgramWindowOutputHost;
+
 // What the window keeps between its handlers: the open video's length, the
 // clip, the play state the commands last set, and the recording geometry.
 // Times are milliseconds from the start of the video, sizes pixels.
@@ -52,15 +58,11 @@ struct MainState {
     // PlayerStep is running.
     bool StepBusy = false;
 
-    // Recording geometry, frozen when a recording starts.
-    int CropLeft = 0;
-    int CropTop = 0;
-    int CropWidth = 0;
-    int CropHeight = 0;
-    int GifWidth = 0;
-    int GifHeight = 0;
-    double FitWidth = 0;
-    double FitHeight = 0;
+    // The crop (CropLeft, CropTop, CropWidth, CropHeight), GifWidth,
+    // GifHeight and the fitted crop size (FitWidth, FitHeight), frozen when
+    // a recording starts and used until its GIF is assembled.
+    RecordingGeometry Recording;
+    // Where the last preview wrote out.gif and out.html.
     QString ResultFolder;
 };
 
@@ -73,7 +75,9 @@ struct MainState {
 // The handlers live in files by concern: TForm1_layout.cpp (controls and
 // menus), TForm1_open.cpp, TForm1_playback.cpp (commands and stepping),
 // TForm1_clip.cpp (clip bounds), TForm1_tick.cpp (the 50 ms tick and the
-// track bar), TForm1_output.cpp (output settings and recording).
+// track bar), TForm1_output.cpp (output settings and the GIF size),
+// TForm1_recording.cpp (Start and the frame grab), TForm1_gif.cpp (the GIF
+// document, its assembly at the end of a recording, Preview and Save As).
 class TForm1 : public shell::ProgramWindow, public cropeditor::CropEditorHost {
     Q_OBJECT
 public:
@@ -107,11 +111,16 @@ public:
     void spSkinComboBox2Change();
     void spSkinCheckRadioBox3Click();
 
-    // Recording and GIF output; these are built on this window next.
+    // Recording (TForm1_recording.cpp) and GIF output (TForm1_gif.cpp).
     void StartConvertButtonClick();
+    // Ends the recording and assembles the GIF. A failure to write the
+    // preview page is not reported here: it reaches the caller (the tick
+    // reports it; the Stop button shows it in an error message).
     void StopConvertButtonClick();
     void Timer1Timer();
     void SaveButtonClick();
+    // Shows the GIF again; a failure to write the preview page reaches the
+    // caller as StopConvertButtonClick's does.
     void PreviewButtonClick();
 
     // --- operations -------------------------------------------------------
@@ -141,6 +150,7 @@ public:
     const MainState& State() const { return state_; }
     const cropeditor::PictureGeometry& Geometry() const { return geometry_; }
     bool VideoIsOpen() const override;
+    int Timer1Tag() const { return Timer1Tag_; }
     int Timer3Tag() const { return Timer3Tag_; }
     const QImage& GrabBitmap() const { return GrabBitmap_; }
     const std::vector<QImage>& RecordedBitmaps() const { return RecordedBitmaps_; }
@@ -179,6 +189,7 @@ signals:
     void SeekRequested(int time_ms);
 
 protected:
+    void CreateProgramObjects() override;
     void ProgramShow() override;
     void ProgramClose() override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -202,9 +213,28 @@ private:
     void RefuseVideo(const QString& path, const QString& reason);
     void SetDisplayRectangle();
 
+    // Recording.
+    // The recording geometry of the crop fields and the GIF size text, or
+    // nothing when a recording cannot be made with them (refused with a
+    // warning, or reported).
+    std::optional<RecordingGeometry> FreezeRecordingGeometry();
+    void LogRecordingStart();
+    // The output settings the assembly reads.
+    OutputOptions CurrentOutputOptions() const;
+    // Runs a handler's work the way the framework reports what escapes a
+    // handler: its text in an error message; nothing escapes to Qt.
+    void WithDefaultReport(const std::function<void()>& work);
+    // `handler` run through WithDefaultReport, to connect to a control.
+    std::function<void()> Guarded(void (TForm1::*handler)());
+
     void SeekPlayer(int time_ms);
     void ShowPlayButton(bool playShown);
     void ShowWarning(const QString& text);
+    // Refuses a command: its first line into the log, the whole text as a
+    // warning.
+    void RefuseWithWarning(const QString& text);
+    // The status label's text in a font of `colour`.
+    void SetStatus(const QString& text, const QColor& colour);
     // Enter in a time edit: the typed time, or nothing (with a warning) when
     // the text is not a time of day.
     std::optional<qint32> TypedTime(const QLineEdit& edit);
@@ -213,10 +243,15 @@ private:
     cropeditor::PictureGeometry geometry_;
     bool SuppressEditChange_ = false;
     int Timer1Tag_ = 0;
+    // The recorded frames are being assembled into the GIF.
+    bool Assembling_ = false;
     int Timer3Tag_ = 0;
     QImage GrabBitmap_;
     std::vector<QImage> RecordedBitmaps_;
     std::unique_ptr<gif::TGIFDocument> FImage_;
+    // The log, error path, processing window, dialogs and desktop as the GIF
+    // output uses them.
+    std::unique_ptr<ProgramWindowOutputHost> OutputHost_;
 
     // Controls (owned by their Qt parents).
     QLabel* LabelStatus_ = nullptr;

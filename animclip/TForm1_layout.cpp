@@ -97,6 +97,8 @@ void TForm1::BuildControls()
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName(QStringLiteral("Timer1"));
     Timer1_->setInterval(100);
+    // The number of frames follows the timer: keep it to the millisecond.
+    Timer1_->setTimerType(Qt::PreciseTimer);
     Timer3_ = new QTimer(this);
     Timer3_->setObjectName(QStringLiteral("Timer3"));
     Timer3_->setInterval(50);
@@ -292,8 +294,8 @@ void TForm1::BuildMenus()
 void TForm1::ConnectHandlers()
 {
     connect(OpenButton_, &QPushButton::clicked, this, &TForm1::OpenButtonClick);
-    connect(SaveButton_, &QPushButton::clicked, this, &TForm1::SaveButtonClick);
-    connect(PreviewButton_, &QPushButton::clicked, this, &TForm1::PreviewButtonClick);
+    connect(SaveButton_, &QPushButton::clicked, this, Guarded(&TForm1::SaveButtonClick));
+    connect(PreviewButton_, &QPushButton::clicked, this, Guarded(&TForm1::PreviewButtonClick));
     connect(PlayButton_, &QPushButton::clicked, this, &TForm1::PlayButtonClick);
     connect(PauseButton_, &QPushButton::clicked, this, &TForm1::PauseButtonClick);
     connect(spSkinButton1_, &QPushButton::clicked, this, &TForm1::spSkinButton1Click);
@@ -313,18 +315,18 @@ void TForm1::ConnectHandlers()
     connect(bsSkinSpinEdit1_, &QSpinBox::valueChanged, this, &TForm1::bsSkinSpinEdit1Change);
     connect(spSkinComboBox2_, &QComboBox::editTextChanged, this, &TForm1::spSkinComboBox2Change);
     connect(spSkinCheckRadioBox3_, &QCheckBox::toggled, this, &TForm1::spSkinCheckRadioBox3Click);
-    connect(StartConvertButton_, &QPushButton::clicked, this, &TForm1::StartConvertButtonClick);
-    connect(StopConvertButton_, &QPushButton::clicked, this, &TForm1::StopConvertButtonClick);
+    connect(StartConvertButton_, &QPushButton::clicked, this, Guarded(&TForm1::StartConvertButtonClick));
+    connect(StopConvertButton_, &QPushButton::clicked, this, Guarded(&TForm1::StopConvertButtonClick));
     connect(Timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Timer3_, &QTimer::timeout, this, &TForm1::Timer3Timer);
 
     connect(Openvideo1_, &QAction::triggered, this, &TForm1::OpenButtonClick);
-    connect(Saveavataras1_, &QAction::triggered, this, &TForm1::SaveButtonClick);
-    connect(Previewavatar1_, &QAction::triggered, this, &TForm1::PreviewButtonClick);
+    connect(Saveavataras1_, &QAction::triggered, this, Guarded(&TForm1::SaveButtonClick));
+    connect(Previewavatar1_, &QAction::triggered, this, Guarded(&TForm1::PreviewButtonClick));
     connect(Play1_, &QAction::triggered, this, &TForm1::xPlayButtonClick);
     connect(Pause1_, &QAction::triggered, this, &TForm1::xPauseButtonClick);
     connect(Stop1_, &QAction::triggered, this, &TForm1::StopButtonClick);
-    connect(StartConverting1_, &QAction::triggered, this, &TForm1::StartConvertButtonClick);
+    connect(StartConverting1_, &QAction::triggered, this, Guarded(&TForm1::StartConvertButtonClick));
 }
 
 } // namespace animclip

@@ -1,8 +1,7 @@
-// The output settings (frame rate, GIF size, alternation) and the commands
-// of recording and GIF output.
+// The output settings (frame rate, GIF size, alternation), and the GIF size
+// a recording may use.
 #include "animclip/TForm1.h"
 
-#include "animclip/BusyMark.h"
 #include "animclip/GifSizeText.h"
 #include "shell/Round.h"
 
@@ -71,45 +70,10 @@ std::optional<QSize> TForm1::GifSizeForRecording()
     // No width, or a size no GIF can or should have (a side of zero or
     // below, or so large that the recorded frames would fill the memory).
     if (!width.value || !height.value || !GifSizeAccepted(QSize(*width.value, *height.value))) {
-        const QString refusal = GifSizeRefusal(text);
-        LogEvent(QStringLiteral(" ---> ") + refusal.section(u'\n', 0, 0));
-        ShowWarning(refusal);
+        RefuseWithWarning(GifSizeRefusal(text));
         return std::nullopt;
     }
     return QSize(*width.value, *height.value);
-}
-
-// --- recording and GIF output -----------------------------------------------
-// These commands are built on this window next: Start records the clip in
-// real time through Timer1, Stop assembles the GIF, Save As and Preview
-// write it out. Until then each writes its log line only.
-
-void TForm1::StartConvertButtonClick()
-{
-    LogEvent(QStringLiteral(" ---> Start is clicked."));
-}
-
-void TForm1::StopConvertButtonClick()
-{
-    LogEvent(QStringLiteral(" ---> Stop is clicked."));
-}
-
-void TForm1::Timer1Timer()
-{
-    if (Timer1Tag_ != 0) {
-        return;
-    }
-    const BusyMark busy(Timer1Tag_, 1, 0);
-}
-
-void TForm1::SaveButtonClick()
-{
-    LogEvent(QStringLiteral(" ---> Save is clicked."));
-}
-
-void TForm1::PreviewButtonClick()
-{
-    LogEvent(QStringLiteral(" ---> Preview is clicked"));
 }
 
 } // namespace animclip
