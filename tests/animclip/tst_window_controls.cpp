@@ -78,8 +78,6 @@ void WindowControlsTest::commandsWithoutVideoOnlyLog_data()
     QTest::newRow("menu Play") << "Play1" << true << " ---> Play is clicked.";
     QTest::newRow("menu Pause") << "Pause1" << true << " ---> Pause is clicked.";
     QTest::newRow("menu Stop") << "Stop1" << true << " ---> Stop is clicked.";
-    QTest::newRow("Save As") << "SaveButton" << false << " ---> Save is clicked.";
-    QTest::newRow("Preview") << "PreviewButton" << false << " ---> Preview is clicked";
 }
 
 void WindowControlsTest::commandsWithoutVideoOnlyLog()

@@ -448,27 +448,30 @@ void WindowPlaybackTest::tickAtTheClipEnd()
     QCOMPARE(window->Timer3Tag(), 0);
 
     // While recording (the frame timer runs, Stop stands in Start's place),
-    // the clip end ends the recording instead, and the status is left alone.
+    // the clip end ends the recording instead: the player goes back to the
+    // video's start and the frames (none here) are assembled.
     window->MediaPlayer1()->Position_Set_Time(2000);
     seeks.clear();
     window->StopConvertButton()->show();
     window->Timer1()->start();
     window->Timer3Timer();
-    window->Timer1()->stop();
-    QCOMPARE(window.NewLines(), QStringList{QStringLiteral(" ---> Stop is clicked.")});
-    QCOMPARE(Seeks(seeks), QList<int>{});
-    QCOMPARE(window->LabelStatus()->text(), QStringLiteral("00:00:02/00:00:04"));
+    QVERIFY(!window->Timer1()->isActive());
+    QVERIFY(!window->StopConvertButton()->isVisible());
+    QCOMPARE(window.NewLines(), (QStringList{" ---> Stop is clicked.", " ---> Stop is clicked.",
+                                             "Stop recording. Convert bitmaps to GIF",
+                                             "Stop conversting. GIF complete."}));
+    QCOMPARE(Seeks(seeks), QList<int>{0});
+    QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Conversion done"));
+    QCOMPARE(int(window->State().PlayState), 2);
 
     // Paused, the tick does nothing at all.
-    window->StopConvertButton()->hide();
-    window.Click("PauseButton");
-    window.NewLines();
     window->MediaPlayer1()->Position_Set_Time(3000);
     seeks.clear();
     window->Timer3Timer();
-    QCOMPARE(window->VideoTrackBar()->value(), 2);
+    QCOMPARE(window->VideoTrackBar()->value(), 0);
     QCOMPARE(seeks.count(), 0);
     QVERIFY(window.NewLines().isEmpty());
+    QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Conversion done"));
 }
 
 QTEST_MAIN(WindowPlaybackTest)
