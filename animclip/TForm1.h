@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animclip/output/OutputOptions.h"
+#include "animclip/output/RecordingBudget.h"
 #include "animclip/output/RecordingGeometry.h"
 #include "cropeditor/CropEditorHost.h"
 #include "cropeditor/CropFields.h"
@@ -141,6 +142,10 @@ public:
     // warning naming the accepted form; a failed conversion is reported.
     // Nothing in either case: no recording may start.
     std::optional<QSize> GifSizeForRecording();
+    // The memory the frames of one recording may take together; Start
+    // refuses a clip whose frames would not fit, and a recording let run
+    // past its clip end ends when they are full.
+    void SetRecordingBudget(long long budget_bytes) { RecordingBudget_bytes_ = budget_bytes; }
     // Opens `path` as Open Video does after its dialog: dropped files come
     // in here too. A file the player cannot show is refused with a warning
     // and leaves the window as it was.
@@ -243,6 +248,7 @@ private:
     cropeditor::PictureGeometry geometry_;
     bool SuppressEditChange_ = false;
     int Timer1Tag_ = 0;
+    long long RecordingBudget_bytes_ = kRecordingBudget_bytes;
     // The recorded frames are being assembled into the GIF.
     bool Assembling_ = false;
     int Timer3Tag_ = 0;

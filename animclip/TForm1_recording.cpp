@@ -109,7 +109,7 @@ std::optional<RecordingGeometry> TForm1::FreezeRecordingGeometry()
     }
     const long long frames =
         ExpectedFrames(static_cast<qint64>(state_.ClipEnd) - state_.ClipStart, FrameInterval_ms(bsSkinSpinEdit1_->value()));
-    if (frames > FramesWithinBudget(stored)) {
+    if (frames > FramesWithinBudget(stored, RecordingBudget_bytes_)) {
         RefuseWithWarning(QStringLiteral("The recorded frames would need %1 MiB, more than can be kept.\n"
                                          "Please choose a shorter clip, a lower frame rate, a larger crop area or a "
                                          "smaller GIF size.")
@@ -144,7 +144,7 @@ void TForm1::Timer1Timer()
     }
     const BusyMark busy(Timer1Tag_, 1, 0);
     const QSize stored = state_.Recording.StoredFrameSize();
-    const long long capacity = FramesWithinBudget(stored);
+    const long long capacity = FramesWithinBudget(stored, RecordingBudget_bytes_);
     if (capacity > 0 && static_cast<long long>(RecordedBitmaps_.size()) >= capacity) {
         // Playback let past the clip end (Play, Pause) keeps the recording
         // going until Stop; it ends here instead of filling the memory.

@@ -18,10 +18,10 @@ long long StoredFrameBytes(const QSize& storedSize)
            kBytesPerPixel;
 }
 
-long long FramesWithinBudget(const QSize& storedSize)
+long long FramesWithinBudget(const QSize& storedSize, long long budget_bytes)
 {
     const long long frameBytes = StoredFrameBytes(storedSize);
-    return frameBytes > 0 ? kRecordingBudget_bytes / frameBytes : 0;
+    return frameBytes > 0 ? std::max(budget_bytes, 0LL) / frameBytes : 0;
 }
 
 long long ExpectedFrames(long long clip_ms, int interval_ms)

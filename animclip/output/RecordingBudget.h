@@ -13,8 +13,8 @@ inline constexpr long long kRecordingBudget_bytes = 2LL * 1024 * 1024 * 1024;
 // The bytes one stored frame of `storedSize` takes (32 bits a pixel).
 long long StoredFrameBytes(const QSize& storedSize);
 
-// How many frames of `storedSize` the budget holds.
-long long FramesWithinBudget(const QSize& storedSize);
+// How many frames of `storedSize` a budget of `budget_bytes` holds.
+long long FramesWithinBudget(const QSize& storedSize, long long budget_bytes = kRecordingBudget_bytes);
 
 // The frames a recording of a clip `clip_ms` long takes at one frame each
 // `interval_ms`: the first one interval after the start, the last when the

@@ -193,6 +193,7 @@ private slots:
     void saveAsDuringARecordingStopsTheFrameTimer();
     void startAgainRestartsTheRecordingButNotWhileAssembling();
     void pauseDuringARecordingKeepsGrabbing();
+    void recordingLetPastItsEndStopsWhenItsMemoryIsFull();
     void closingDropsTheRecording();
     void previewPageThatCannotBeWritten();
 
@@ -678,6 +679,30 @@ void WindowRecordingTest::pauseDuringARecordingKeepsGrabbing()
     window.Click("StopConvertButton");
     QVERIFY(!Recording(window));
     QVERIFY(FramesOf(window) >= int(before) + 8);
+}
+
+void WindowRecordingTest::recordingLetPastItsEndStopsWhenItsMemoryIsFull()
+{
+    WindowUnderTest window;
+    // The whole 160 x 120 picture into 100*100: frames of 100 x 75, room
+    // for 25 of them; a clip of 1 s takes about 10.
+    window->SetRecordingBudget(25 * 100 * 75 * 4);
+    OpenSmall(window, 1000);
+    window.Click("StartConvertButton");
+    QVERIFY(Recording(window));
+    QCOMPARE(window->State().Recording.StoredFrameSize(), QSize(100, 75));
+
+    // Play: the clip end no longer ends the recording.
+    window.Click("PlayButton");
+    QVERIFY(!window->State().ClipMode);
+    QVERIFY(WaitForTheAssembly(window));
+
+    QVERIFY(window->Log().Lines().filter(QStringLiteral("reached the memory limit")).size() == 1);
+    QCOMPARE(FramesOf(window), 25);
+    const DecodedGif gif = DecodeGif(ResultFolder(window) + QStringLiteral("/out.gif"));
+    QVERIFY2(gif.ok, qPrintable(gif.error));
+    QCOMPARE(gif.frames.size(), std::size_t(25));
+    QVERIFY(window->RecordedBitmaps().empty());
 }
 
 void WindowRecordingTest::closingDropsTheRecording()
