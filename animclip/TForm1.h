@@ -248,10 +248,10 @@ private:
     cropeditor::PictureGeometry geometry_;
     bool SuppressEditChange_ = false;
     int Timer1Tag_ = 0;
+    int Timer3Tag_ = 0;
     long long RecordingBudget_bytes_ = kRecordingBudget_bytes;
     // The recorded frames are being assembled into the GIF.
     bool Assembling_ = false;
-    int Timer3Tag_ = 0;
     QImage GrabBitmap_;
     std::vector<QImage> RecordedBitmaps_;
     std::unique_ptr<gif::TGIFDocument> FImage_;

@@ -47,7 +47,8 @@ void TForm1::StartConvertButtonClick()
         return;
     }
     if (static_cast<qint64>(state_.ClipEnd) - state_.ClipStart < kShortestClip_ms) {
-        LogEvent(QStringLiteral(" ---> Trimmed part of the video is less than 1 second.\r\nPlease set larger interval.."));
+        LogEvent(QStringLiteral(" ---> Trimmed part of the video is less than 1 second.\r\n"
+                                "Please set larger interval.."));
         ShowWarning(QStringLiteral("Trimmed part of the video is less than 1 second.\nPlease set larger interval."));
         return;
     }
@@ -107,8 +108,8 @@ std::optional<RecordingGeometry> TForm1::FreezeRecordingGeometry()
                               .arg(stored.height()));
         return std::nullopt;
     }
-    const long long frames =
-        ExpectedFrames(static_cast<qint64>(state_.ClipEnd) - state_.ClipStart, FrameInterval_ms(bsSkinSpinEdit1_->value()));
+    const qint64 clip_ms = static_cast<qint64>(state_.ClipEnd) - state_.ClipStart;
+    const long long frames = ExpectedFrames(clip_ms, FrameInterval_ms(bsSkinSpinEdit1_->value()));
     if (frames > FramesWithinBudget(stored, RecordingBudget_bytes_)) {
         RefuseWithWarning(QStringLiteral("The recorded frames would need %1 MiB, more than can be kept.\n"
                                          "Please choose a shorter clip, a lower frame rate, a larger crop area or a "

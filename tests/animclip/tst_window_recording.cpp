@@ -442,7 +442,8 @@ void WindowRecordingTest::startRefusals_data()
     // in 3 s at 30 fps.
     QTest::newRow("all frames too large")
         << true << 3000 << "800*600" << QSize(40, 30) << 30
-        << QStringList{" ---> Start is clicked.", " ---> The recorded frames would need 2696 MiB, more than can be kept."}
+        << QStringList{" ---> Start is clicked.",
+                       " ---> The recorded frames would need 2696 MiB, more than can be kept."}
         << "The recorded frames would need 2696 MiB";
 }
 
