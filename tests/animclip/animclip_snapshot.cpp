@@ -4,12 +4,13 @@
 //   animclip_snapshot window.png [screen.png]
 //       the window playing a made-up clip; the second picture, when asked
 //       for, is the whole screen as the display server shows it.
-//   animclip_snapshot --road folder
-//       the whole road of a GIF with the mouse: Open, the clip 1 s to 4 s,
-//       a crop of 320 x 240 at (160, 120), alternation on, Start, the end
-//       at the clip end; pictures of the window at each stage, a sheet of
-//       the GIF's frames as Qt reads them, and the GIF's figures (bytes,
-//       frames, time to assemble).
+//   animclip_snapshot --road folder [video]
+//       the whole road of a GIF with the mouse: Open (a made-up 640 x 480
+//       clip, or `video`, at least 4 s long), the clip 1 s to 4 s, a crop of
+//       320 x 240 at (160, 120), alternation on, Start, the end at the clip
+//       end; pictures of the window at each stage, a sheet of the GIF's
+//       frames as Qt reads them, and the GIF's figures (bytes, frames, time
+//       to assemble).
 #include "AnimclipWindowFixture.h"
 
 #include "MediaClip.h"
@@ -150,11 +151,11 @@ QImage FrameSheet(const QString& gifPath, int& frames)
     return sheet;
 }
 
-int Road(const QString& folder)
+int Road(const QString& folder, const QString& video)
 {
     QTemporaryDir clips;
-    const QString clip = clips.filePath(QStringLiteral("testsrc.mp4"));
-    if (const QString error = MakeTestClip(clip, 8); !error.isEmpty()) {
+    const QString clip = video.isEmpty() ? clips.filePath(QStringLiteral("testsrc.mp4")) : video;
+    if (const QString error = video.isEmpty() ? MakeTestClip(clip, 8) : QString(); !error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -214,13 +215,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     shell::PrepareApplication(app);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.size() == 2 && arguments[0] == QStringLiteral("--road")) {
-        return Road(arguments[1]);
+    if ((arguments.size() == 2 || arguments.size() == 3) && arguments[0] == QStringLiteral("--road")) {
+        return Road(arguments[1], arguments.value(2));
     }
     if (arguments.size() == 1 || arguments.size() == 2) {
         return Playing(arguments[0], arguments.value(1));
     }
     std::fprintf(stderr, "usage: animclip_snapshot window.png [screen.png]\n"
-                         "       animclip_snapshot --road folder\n");
+                         "       animclip_snapshot --road folder [video]\n");
     return 2;
 }
