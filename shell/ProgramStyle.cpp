@@ -1,6 +1,6 @@
 #include "shell/ProgramStyle.h"
 
-#include "shell/SpecialFolders.h"
+#include "shell/StandardFolders.h"
 
 namespace shell {
 namespace {

@@ -5,7 +5,7 @@
 #include "shell/Desktop.h"
 #include "shell/Dialogs.h"
 #include "shell/Folders.h"
-#include "shell/SpecialFolders.h"
+#include "shell/StandardFolders.h"
 #include "shell/TAboutForm.h"
 #include "shell/TErrorForm.h"
 #include "shell/TLogForm.h"

@@ -4,7 +4,7 @@
 #include "shell/Dialogs.h"
 #include "shell/FileDialog.h"
 #include "shell/ProgramWindow.h"
-#include "shell/SpecialFolders.h"
+#include "shell/StandardFolders.h"
 #include "shell/TProcForm.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "shell/CaptionBar.h"
 #include "shell/ProgramStart.h"
 #include "shell/ProgramWindow.h"
-#include "shell/SpecialFolders.h"
+#include "shell/StandardFolders.h"
 #include "shell/TAboutForm.h"
 #include "shell/TErrorForm.h"
 #include "shell/TLogForm.h"

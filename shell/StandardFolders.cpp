@@ -1,4 +1,4 @@
-#include "shell/SpecialFolders.h"
+#include "shell/StandardFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
