@@ -46,6 +46,30 @@ bool CoversAllLuma(const QByteArray& luma)
     return std::all_of(std::begin(seen), std::end(seen), [](bool s) { return s; });
 }
 
+// Runs `text` over every fixture and compares each plane with `reference`
+// applied to a copy of the input. Returns what differs, empty when all match.
+template <typename Reference>
+QString CompareWithReference(const QString& text, Reference reference)
+{
+    for (const Fixture& fixture : kFixtures) {
+        const FramePtr input = MakeFixtureFrame(fixture);
+        const auto chain = testing::MakeChain(text.toStdString(), *input);
+        if (!chain)
+            return QStringLiteral("no chain for %1").arg(fixture.name);
+        const FramePtr output = testing::RunOne(*chain, *input);
+        if (!output)
+            return QStringLiteral("no frame out for %1").arg(fixture.name);
+
+        const FramePtr expected = testing::CloneFrame(*input);
+        reference(*expected);
+        for (int plane = 0; plane < 3; ++plane) {
+            if (testing::ComponentBytes(*output, plane) != testing::ComponentBytes(*expected, plane))
+                return QStringLiteral("plane %1 differs for %2").arg(plane).arg(fixture.name);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class AdjustmentFilters : public QObject {
@@ -88,22 +112,9 @@ void AdjustmentFilters::equalizerFollowsFormula()
     QFETCH(int, brightness);
     QFETCH(int, contrast);
 
-    for (const Fixture& fixture : kFixtures) {
-        const FramePtr input = MakeFixtureFrame(fixture);
-        const auto chain = testing::MakeChain(text.toStdString(), *input);
-        QVERIFY(chain);
-        const FramePtr output = testing::RunOne(*chain, *input);
-        QVERIFY(output);
-
-        const FramePtr expected = testing::CloneFrame(*input);
-        testing::ApplyReferenceEq(*expected, brightness, contrast);
-        QVERIFY2(testing::ComponentBytes(*output, 0) == testing::ComponentBytes(*expected, 0),
-                 fixture.name);
-        QVERIFY2(testing::ComponentBytes(*output, 1) == testing::ComponentBytes(*input, 1),
-                 fixture.name);
-        QVERIFY2(testing::ComponentBytes(*output, 2) == testing::ComponentBytes(*input, 2),
-                 fixture.name);
-    }
+    const QString mismatch = CompareWithReference(
+        text, [&](AVFrame& frame) { testing::ApplyReferenceEq(frame, brightness, contrast); });
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QVERIFY(CoversAllLuma(testing::ComponentBytes(*MakeFixtureFrame(kFixtures[0]), 0)));
 }
 
@@ -130,22 +141,9 @@ void AdjustmentFilters::hueFollowsFormula()
     QFETCH(int, hue);
     QFETCH(int, saturation);
 
-    for (const Fixture& fixture : kFixtures) {
-        const FramePtr input = MakeFixtureFrame(fixture);
-        const auto chain = testing::MakeChain(text.toStdString(), *input);
-        QVERIFY(chain);
-        const FramePtr output = testing::RunOne(*chain, *input);
-        QVERIFY(output);
-
-        const FramePtr expected = testing::CloneFrame(*input);
-        testing::ApplyReferenceHue(*expected, hue, saturation);
-        QVERIFY2(testing::ComponentBytes(*output, 0) == testing::ComponentBytes(*input, 0),
-                 fixture.name);
-        QVERIFY2(testing::ComponentBytes(*output, 1) == testing::ComponentBytes(*expected, 1),
-                 fixture.name);
-        QVERIFY2(testing::ComponentBytes(*output, 2) == testing::ComponentBytes(*expected, 2),
-                 fixture.name);
-    }
+    const QString mismatch = CompareWithReference(
+        text, [&](AVFrame& frame) { testing::ApplyReferenceHue(frame, hue, saturation); });
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void AdjustmentFilters::neutralSettingsPassPictureUnchanged_data()
