@@ -5,6 +5,7 @@
 #include "animclip/output/FrameComposition.h"
 
 #include <QTest>
+#include <QTransform>
 
 using animclip::RecordingGeometry;
 
@@ -27,16 +28,6 @@ bool RowIs(const QImage& image, int y, const QColor& color)
     return true;
 }
 
-bool ColumnIs(const QImage& image, int x, const QColor& color)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        if (image.pixelColor(x, y) != color) {
-            return false;
-        }
-    }
-    return true;
-}
-
 Bars RowBars(const QImage& image, const QColor& color)
 {
     Bars bars;
@@ -49,16 +40,10 @@ Bars RowBars(const QImage& image, const QColor& color)
     return bars;
 }
 
+// Bars at the left and right: the rows of the transposed picture.
 Bars ColumnBars(const QImage& image, const QColor& color)
 {
-    Bars bars;
-    while (bars.before < image.width() && ColumnIs(image, bars.before, color)) {
-        ++bars.before;
-    }
-    while (bars.after < image.width() && ColumnIs(image, image.width() - 1 - bars.after, color)) {
-        ++bars.after;
-    }
-    return bars;
+    return RowBars(image.transformed(QTransform(0, 1, 1, 0, 0, 0)), color);
 }
 
 int CountOf(const QImage& image, const QColor& color)
