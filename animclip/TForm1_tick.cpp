@@ -18,6 +18,11 @@ namespace animclip {
 
 void TForm1::Timer3Timer()
 {
+    // A tick let through by a handler inside this one (the processing
+    // window, an error dialog) must not run, nor clear the outer mark.
+    if (Timer3Tag_ != 0) {
+        return;
+    }
     const BusyMark busy(Timer3Tag_, 1, 0);
     try {
         if (state_.PlayState != 1) {

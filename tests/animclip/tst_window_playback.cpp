@@ -74,6 +74,7 @@ private slots:
     void barMovedByTheUserSeeksWholeSeconds();
     void clipPlaysInALoop();
     void tickAtTheClipEnd();
+    void tickLetThroughInsideATickDoesNothing();
 
 private:
     animtest::ClipShelf clips_;
@@ -472,6 +473,37 @@ void WindowPlaybackTest::tickAtTheClipEnd()
     QCOMPARE(seeks.count(), 0);
     QVERIFY(window.NewLines().isEmpty());
     QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Conversion done"));
+}
+
+// A handler that lets messages through (the processing window, an error
+// dialog) can let a tick run inside the tick. The inner one must neither act
+// nor clear the outer one's busy mark, or the bar's own changes would seek.
+void WindowPlaybackTest::tickLetThroughInsideATickDoesNothing()
+{
+    WindowUnderTest window;
+    window.Open(clip_);
+    window->Timer3()->stop(); // the test ticks by hand
+    window->SetClipStart(500);
+    window->SetClipEnd(2000);
+    window.Click("playtrimmedbutton");
+    window->MediaPlayer1()->Pause();
+    window->MediaPlayer1()->Position_Set_Time(2500);
+    QSignalSpy seeks(window.get(), &TForm1::SeekRequested);
+
+    int markInside = -1;
+    bool nested = false;
+    QObject::connect(window.get(), &TForm1::SeekRequested, window.get(), [&] {
+        if (nested)
+            return;
+        nested = true;
+        window->Timer3Timer();
+        markInside = window->Timer3Tag();
+    });
+    window->Timer3Timer();
+
+    QCOMPARE(markInside, 1);
+    QCOMPARE(Seeks(seeks), QList<int>{500});
+    QCOMPARE(window->Timer3Tag(), 0);
 }
 
 QTEST_MAIN(WindowPlaybackTest)
