@@ -11,5 +11,5 @@ case "$program" in
   *) echo "usage: scripts/run.sh [animclip|reclip] [args...]" >&2; exit 2 ;;
 esac
 bash scripts/setup.sh
-bash scripts/build.sh default
+bash scripts/build.sh default animclip reclip vantorelmedia data_vantorel-gif-data data_vantorel-flv-profiles
 exec "build/bin/$program" "$@"
