@@ -38,11 +38,11 @@ std::optional<QueuedPicture> PictureQueue::Second() const
     return pictures_[1];
 }
 
-void PictureQueue::PopFront()
+void PictureQueue::PopFront(int serial)
 {
     {
         std::lock_guard lock(mutex_);
-        if (!pictures_.empty())
+        if (!pictures_.empty() && pictures_.front().serial == serial)
             pictures_.pop_front();
     }
     room_.notify_all();

@@ -51,6 +51,10 @@ std::chrono::microseconds Presenter::FinishSeek(int serial)
         std::lock_guard lock(shared_.mutex);
         if (serial != shared_.serial.load())
             return microseconds{0};
+        // A picture of the previous serial, read before the seek dropped
+        // it: look again rather than end the seek without its picture.
+        if (front && front->serial != serial)
+            return microseconds{0};
         const bool videoOver = shared_.videoEndSerial == serial;
         if (!front && !videoOver)
             return kMaxWait;
@@ -67,7 +71,7 @@ std::chrono::microseconds Presenter::FinishSeek(int serial)
         shared_.clock.SetPaused(!shared_.playing.load());
     }
     if (front)
-        shared_.pictures.PopFront();
+        shared_.pictures.PopFront(serial);
     shared_.seekDone.notify_all();
     if (resumesPlaying) {
         EngineEvent event;
@@ -108,13 +112,13 @@ std::chrono::microseconds Presenter::PresentDue()
     const auto second = shared_.pictures.Second();
     if (second && second->pts_us <= now_us) {
         // Decoding fell behind: skip this picture, the next is due as well.
-        shared_.pictures.PopFront();
+        shared_.pictures.PopFront(front->serial);
         std::lock_guard lock(shared_.mutex);
         ++shared_.droppedFrames;
         return microseconds{0};
     }
     Show(*front);
-    shared_.pictures.PopFront();
+    shared_.pictures.PopFront(front->serial);
     PostPositionIfDue(now_us);
     return microseconds{0};
 }

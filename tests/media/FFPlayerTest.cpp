@@ -273,7 +273,7 @@ void FFPlayerTest::liveCellsChangeThePictureWithoutReopening()
     QVERIFY(qGray(picture.pixel(10, 30)) > 200);
 
     brightness = -100;  // every sample to black
-    player.Seek(1040 * 1000, 0, true);
+    player.Seek(1080 * 1000, 0, true);  // frame 27: cell 0 white without the filter
     picture = player.CurrentFrame();
     QVERIFY2(qGray(picture.pixel(10, 30)) < 30, qPrintable(QString::number(qGray(picture.pixel(10, 30)))));
 
