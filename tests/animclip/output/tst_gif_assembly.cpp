@@ -79,6 +79,16 @@ DecodedGif ReadOutGif(const Assembly& assembly, const RecordingGeometry& geometr
     return decoded;
 }
 
+// Records one frame per colour of the example geometry's crop area, assembles
+// them with `options` and reads out.gif back.
+DecodedGif AssembleExample(Assembly& assembly, const QList<QColor>& insides, const OutputOptions& options)
+{
+    const RecordingGeometry geometry = ExampleGeometry();
+    assembly.Record(geometry, insides);
+    assembly.Run(geometry, options);
+    return ReadOutGif(assembly, geometry);
+}
+
 QStringList CallsAfter(const QStringList& calls, const QString& prefix)
 {
     for (qsizetype i = 0; i < calls.size(); ++i) {
@@ -138,14 +148,10 @@ void TestGifAssembly::framesFollowTheRecordingWithAlternationReversed()
     QFETCH(std::vector<gif::TGIFColor>, order);
     QFETCH(QStringList, gauge);
 
-    const RecordingGeometry geometry = ExampleGeometry();
     Assembly assembly;
-    assembly.Record(geometry, {kRed, kYellow, kMagenta});
     OutputOptions options;
     options.Alternation = alternation;
-    assembly.Run(geometry, options);
-
-    const DecodedGif decoded = ReadOutGif(assembly, geometry);
+    const DecodedGif decoded = AssembleExample(assembly, {kRed, kYellow, kMagenta}, options);
     QCOMPARE(decoded.frames.size(), order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         QCOMPARE(ColorText(decoded.frames[i].ColorAt(50, 50)), ColorText(order[i]));
@@ -169,15 +175,11 @@ void TestGifAssembly::everyFrameGetsTheDelayOfTheFrameRate()
     QFETCH(int, fps);
     QFETCH(int, delay);
 
-    const RecordingGeometry geometry = ExampleGeometry();
     Assembly assembly;
-    assembly.Record(geometry, {kRed, kYellow});
     OutputOptions options;
     options.FrameRate_fps = fps;
     options.Alternation = true;
-    assembly.Run(geometry, options);
-
-    const DecodedGif decoded = ReadOutGif(assembly, geometry);
+    const DecodedGif decoded = AssembleExample(assembly, {kRed, kYellow}, options);
     QCOMPARE(decoded.frames.size(), std::size_t(4));
     for (const DecodedFrame& frame : decoded.frames) {
         QCOMPARE(frame.delay, delay);
@@ -195,14 +197,10 @@ void TestGifAssembly::onlyTheFirstFrameCarriesTheLoopingBlock()
 {
     QFETCH(bool, loop);
 
-    const RecordingGeometry geometry = ExampleGeometry();
     Assembly assembly;
-    assembly.Record(geometry, {kRed, kYellow, kMagenta});
     OutputOptions options;
     options.LoopAnimation = loop;
-    assembly.Run(geometry, options);
-
-    const DecodedGif decoded = ReadOutGif(assembly, geometry);
+    const DecodedGif decoded = AssembleExample(assembly, {kRed, kYellow, kMagenta}, options);
     QCOMPARE(decoded.frames.size(), std::size_t(3));
     QCOMPARE(decoded.frames[0].HasLoopBlock(), loop);
     QCOMPARE(decoded.frames[0].LoopCount(), loop ? 0 : -1);
@@ -222,12 +220,8 @@ void TestGifAssembly::barsAreTransparentLime()
 {
     // Floyd Steinberg, as the window's design sets it: a solid crop area and
     // solid bars keep their exact colours.
-    const RecordingGeometry geometry = ExampleGeometry();
     Assembly assembly;
-    assembly.Record(geometry, {kRed, kYellow});
-    assembly.Run(geometry, OutputOptions());
-
-    const DecodedGif decoded = ReadOutGif(assembly, geometry);
+    const DecodedGif decoded = AssembleExample(assembly, {kRed, kYellow}, OutputOptions());
     QCOMPARE(decoded.frames.size(), std::size_t(2));
     for (const DecodedFrame& frame : decoded.frames) {
         QVERIFY(frame.transparent >= 0);
@@ -248,14 +242,10 @@ void TestGifAssembly::barsAreTransparentLime()
 
 void TestGifAssembly::withoutTransparencyBarsAreBlackAndNothingIsTransparent()
 {
-    const RecordingGeometry geometry = ExampleGeometry();
     Assembly assembly;
-    assembly.Record(geometry, {kRed, kYellow});
     OutputOptions options;
     options.TransparentOutside = false;
-    assembly.Run(geometry, options);
-
-    const DecodedGif decoded = ReadOutGif(assembly, geometry);
+    const DecodedGif decoded = AssembleExample(assembly, {kRed, kYellow}, options);
     for (const DecodedFrame& frame : decoded.frames) {
         QCOMPARE(frame.transparent, -1);
         QCOMPARE(ColorText(frame.ColorAt(0, 0)), ColorText(Rgb(0, 0, 0)));
