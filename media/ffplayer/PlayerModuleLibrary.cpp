@@ -8,6 +8,7 @@ namespace media {
 
 namespace {
 PlayerModuleFactory g_factory = nullptr;
+EncoderModuleFactory g_encoderFactory = nullptr;
 }
 
 bool PlayerModuleLibrary::Load(const QString& folder, QString& error)
@@ -29,12 +30,22 @@ bool PlayerModuleLibrary::Load(const QString& folder, QString& error)
         dlclose(handle);
         return false;
     }
+    auto encoderFactory = reinterpret_cast<EncoderModuleFactory>(dlsym(handle, kEncoderModuleFactoryName));
+    if (!encoderFactory) {
+        const char* reason = dlerror();
+        error = reason ? QString::fromLocal8Bit(reason) : path + " has no converter";
+        dlclose(handle);
+        return false;
+    }
     g_factory = factory;
+    g_encoderFactory = encoderFactory;
     return true;
 }
 
 bool PlayerModuleLibrary::Loaded() { return g_factory != nullptr; }
 
 PlayerModuleFactory PlayerModuleLibrary::Factory() { return g_factory; }
+
+EncoderModuleFactory PlayerModuleLibrary::EncoderFactory() { return g_encoderFactory; }
 
 } // namespace media

@@ -16,6 +16,9 @@ public:
     static bool Loaded();
     // The factory of the loaded module; nullptr before a successful Load.
     static PlayerModuleFactory Factory();
+    // The conversion engine's factory of the loaded module; nullptr before a
+    // successful Load.
+    static EncoderModuleFactory EncoderFactory();
 };
 
 } // namespace media
