@@ -6,56 +6,27 @@ namespace media {
 
 AudioDecodeLoop::AudioDecodeLoop(InputFile& input, StreamDecoder& decoder, AudioResampler& resampler,
                                  int bytesPerSecond, int bytesPerSampleFrame, PlaybackShared& shared)
-    : input_(input),
-      decoder_(decoder),
+    : DecodeLoop(shared.audioPackets, decoder, shared.serial, shared.abort),
+      input_(input),
       resampler_(resampler),
       bytesPerSecond_(bytesPerSecond),
       bytesPerSampleFrame_(bytesPerSampleFrame),
       shared_(shared),
-      timeBase_(input.AudioStream()->time_base),
-      frame_(MakeFrame())
+      timeBase_(input.AudioStream()->time_base)
 {
 }
 
 void AudioDecodeLoop::Run()
 {
     NameThisThread("adec");
-    if (!frame_) {
+    if (!RunLoop())
         shared_.Fail("Out of memory");
-        return;
-    }
-    QueuedPacket queued;
-    while (shared_.audioPackets.Pop(queued)) {
-        if (queued.serial != serial_)
-            StartSerial(queued.serial);
-        if (!queued.packet) {
-            decoder_.Send(nullptr);
-            while (decoder_.Receive(frame_.get()) >= 0)
-                Offer(frame_.get());
-            decoder_.Flush();
-            continue;
-        }
-        DecodePacket(queued.packet.get());
-    }
 }
 
 void AudioDecodeLoop::StartSerial(int serial)
 {
-    decoder_.Flush();
     resampler_.Reset();
-    serial_ = serial;
     cutBefore_us_ = shared_.TargetOf(serial);
-}
-
-void AudioDecodeLoop::DecodePacket(const AVPacket* packet)
-{
-    while (true) {
-        const int sent = decoder_.Send(packet);
-        while (decoder_.Receive(frame_.get()) >= 0)
-            Offer(frame_.get());
-        if (sent != AVERROR(EAGAIN) || shared_.abort.load())
-            return;
-    }
 }
 
 void AudioDecodeLoop::Offer(AVFrame* frame)
@@ -63,7 +34,7 @@ void AudioDecodeLoop::Offer(AVFrame* frame)
     const std::int64_t stamp = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp
                                                                                : frame->pts;
     AudioChunk chunk;
-    chunk.serial = serial_;
+    chunk.serial = Serial();
     chunk.pts_us = stamp != AV_NOPTS_VALUE ? input_.ToPosition_us(stamp, timeBase_) : nextPts_us_;
     std::string error;
     const bool converted = resampler_.Convert(frame, chunk.bytes, error);

@@ -1,6 +1,6 @@
 #include "media/engine/AudioResampler.h"
 
-#include "media/engine/AvErrorText.h"
+#include "media/filters/FfmpegError.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -36,7 +36,7 @@ bool AudioResampler::Prepare(const AVFrame* frame, std::string& error)
     inLayout_ = inLayout;
     if (result < 0) {
         swr_.reset();
-        error = "Cannot convert the sound: " + AvErrorText(result);
+        error = "Cannot convert the sound: " + FfmpegErrorText(result);
         return false;
     }
     inRate_ = frame->sample_rate;
@@ -59,7 +59,7 @@ bool AudioResampler::Convert(const AVFrame* frame, std::vector<std::uint8_t>& ou
                                       const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
     if (converted < 0) {
         out.resize(start);
-        error = "Cannot convert the sound: " + AvErrorText(converted);
+        error = "Cannot convert the sound: " + FfmpegErrorText(converted);
         return false;
     }
     out.resize(start + static_cast<std::size_t>(converted) * frameBytes);

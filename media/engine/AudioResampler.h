@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "media/engine/FfmpegHandles.h"
+#include "media/filters/FfmpegHandles.h"
 
 namespace media {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "media/engine/AvErrorText.h"
+#include "media/filters/FfmpegError.h"
 #include "media/engine/DisplayGeometry.h"
 
 extern "C" {
@@ -34,7 +34,7 @@ std::string OpenFailureReason(const std::string& path, int errorCode)
         return "The file \"" + path + "\" does not exist";
     if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0)
         return "The file \"" + FileNameOf(path) + "\" is empty";
-    return "Cannot read \"" + FileNameOf(path) + "\" as a media file: " + AvErrorText(errorCode);
+    return "Cannot read \"" + FileNameOf(path) + "\" as a media file: " + FfmpegErrorText(errorCode);
 }
 
 } // namespace
@@ -59,7 +59,7 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, const std::a
     file->context_.reset(raw);
     const int found = avformat_find_stream_info(raw, nullptr);
     if (found < 0) {
-        error = "Cannot read the streams of \"" + FileNameOf(path) + "\": " + AvErrorText(found);
+        error = "Cannot read the streams of \"" + FileNameOf(path) + "\": " + FfmpegErrorText(found);
         return nullptr;
     }
     if (!file->SelectStreams(error)) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "media/engine/FfmpegHandles.h"
+#include "media/filters/FfmpegHandles.h"
 #include "media/engine/MediaInfo.h"
 
 namespace media {

@@ -5,7 +5,7 @@
 #include <deque>
 #include <mutex>
 
-#include "media/engine/FfmpegHandles.h"
+#include "media/filters/FfmpegHandles.h"
 
 namespace media {
 

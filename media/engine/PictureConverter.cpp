@@ -1,6 +1,6 @@
 #include "media/engine/PictureConverter.h"
 
-#include "media/engine/AvErrorText.h"
+#include "media/filters/FfmpegError.h"
 #include "media/engine/PictureRotation.h"
 
 extern "C" {
@@ -188,7 +188,7 @@ bool PictureConverter::ToPicture(const AVFrame* frame, AVRational timeBase, std:
     const int scaled = target_->buf[0] ? sws_scale_frame(sws_.get(), target_.get(), frame) : AVERROR(ENOMEM);
     av_frame_unref(target_.get());
     if (scaled < 0) {
-        error = "Cannot convert a picture: " + AvErrorText(scaled);
+        error = "Cannot convert a picture: " + FfmpegErrorText(scaled);
         return false;
     }
     picture = RotateClockwise(picture, rotation_deg_, turnedPool_);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "media/engine/DisplayGeometry.h"
-#include "media/engine/FfmpegHandles.h"
+#include "media/filters/FfmpegHandles.h"
 #include "media/engine/Picture.h"
 #include "media/engine/PicturePool.h"
 #include "media/filters/FilterChain.h"

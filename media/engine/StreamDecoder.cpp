@@ -1,6 +1,6 @@
 #include "media/engine/StreamDecoder.h"
 
-#include "media/engine/AvErrorText.h"
+#include "media/filters/FfmpegError.h"
 
 namespace media {
 
@@ -30,7 +30,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const AVStream* stream, std::
     }
     if (result < 0) {
         error = std::string("Cannot open the ") + avcodec_get_name(par->codec_id) +
-                " decoder: " + AvErrorText(result);
+                " decoder: " + FfmpegErrorText(result);
         return nullptr;
     }
     return decoder;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "media/engine/FfmpegHandles.h"
+#include "media/filters/FfmpegHandles.h"
 
 namespace media {
 

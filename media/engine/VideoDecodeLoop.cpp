@@ -13,64 +13,31 @@ constexpr std::int64_t kDefaultFrameDuration_us = 40000;
 
 VideoDecodeLoop::VideoDecodeLoop(InputFile& input, StreamDecoder& decoder, PictureConverter& converter,
                                  PlaybackShared& shared)
-    : input_(input),
-      decoder_(decoder),
+    : DecodeLoop(shared.videoPackets, decoder, shared.serial, shared.abort),
+      input_(input),
       converter_(converter),
       shared_(shared),
       timeBase_(input.VideoStream()->time_base),
       frameDuration_us_(input.Info().frameRate > 0 ? static_cast<std::int64_t>(1e6 / input.Info().frameRate)
-                                                   : kDefaultFrameDuration_us),
-      frame_(MakeFrame())
+                                                   : kDefaultFrameDuration_us)
 {
 }
 
 void VideoDecodeLoop::Run()
 {
     NameThisThread("vdec");
-    if (!frame_) {
+    if (!RunLoop())
         shared_.Fail("Out of memory");
-        return;
-    }
-    QueuedPacket queued;
-    while (shared_.videoPackets.Pop(queued)) {
-        if (queued.serial != serial_)
-            StartSerial(queued.serial);
-        if (failed_)
-            continue;
-        if (!queued.packet) {
-            DrainDecoder();
-            continue;
-        }
-        DecodePacket(queued.packet.get());
-    }
 }
 
 void VideoDecodeLoop::StartSerial(int serial)
 {
-    decoder_.Flush();
     converter_.Reset();
-    serial_ = serial;
     selector_.Start(shared_.TargetOf(serial));
 }
 
-void VideoDecodeLoop::DecodePacket(const AVPacket* packet)
+void VideoDecodeLoop::EndOfStream()
 {
-    while (true) {
-        const int sent = decoder_.Send(packet);
-        while (decoder_.Receive(frame_.get()) >= 0)
-            Offer(frame_.get());
-        // EAGAIN: the decoder had frames to give first; now it takes the
-        // packet. Any other error is a damaged packet: skip it.
-        if (sent != AVERROR(EAGAIN) || shared_.abort.load())
-            return;
-    }
-}
-
-void VideoDecodeLoop::DrainDecoder()
-{
-    decoder_.Send(nullptr);
-    while (decoder_.Receive(frame_.get()) >= 0)
-        Offer(frame_.get());
     std::vector<TimedFrame> last;
     selector_.Finish(last);
     Emit(last);
@@ -78,13 +45,11 @@ void VideoDecodeLoop::DrainDecoder()
     std::string error;
     if (converter_.Convert(nullptr, flushed, error))
         Queue(flushed, frameDuration_us_);
-    // Ready for packets again should a seek follow the end.
-    decoder_.Flush();
     converter_.Reset();
     {
         std::lock_guard lock(shared_.mutex);
-        if (shared_.serial.load() == serial_)
-            shared_.videoEndSerial = serial_;
+        if (shared_.serial.load() == Serial())
+            shared_.videoEndSerial = Serial();
     }
     shared_.pictures.Wake();
 }
@@ -163,7 +128,7 @@ void VideoDecodeLoop::Queue(std::vector<ConvertedPicture>& pictures, std::int64_
         queued.duration_us = converted.duration > 0
                                  ? av_rescale_q(converted.duration, converted.timeBase, AVRational{1, 1000000})
                                  : fallbackDuration_us;
-        queued.serial = serial_;
+        queued.serial = Serial();
         queued.picture = std::move(converted.picture);
         shared_.pictures.Push(std::move(queued));
     }

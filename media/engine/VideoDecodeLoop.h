@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "media/engine/DecodeLoop.h"
 #include "media/engine/InputFile.h"
 #include "media/engine/PictureConverter.h"
 #include "media/engine/PlaybackShared.h"
@@ -14,29 +15,26 @@ namespace media {
 // seek, drops frames that are already too late while playing, converts the
 // rest into pictures and queues them for the presenter. Damaged packets are
 // skipped; a new serial flushes the decoder.
-class VideoDecodeLoop {
+class VideoDecodeLoop : public DecodeLoop {
 public:
     VideoDecodeLoop(InputFile& input, StreamDecoder& decoder, PictureConverter& converter, PlaybackShared& shared);
     void Run();
 
 private:
-    void StartSerial(int serial);
-    void DecodePacket(const AVPacket* packet);
-    void DrainDecoder();
-    void Offer(AVFrame* frame);
+    void StartSerial(int serial) override;
+    void Offer(AVFrame* frame) override;
+    void EndOfStream() override;
+    bool Halted() const override { return failed_; }
     bool TooLate(const TimedFrame& frame) const;
     void Emit(std::vector<TimedFrame>& frames);
     void Queue(std::vector<ConvertedPicture>& pictures, std::int64_t fallbackDuration_us);
 
     InputFile& input_;
-    StreamDecoder& decoder_;
     PictureConverter& converter_;
     PlaybackShared& shared_;
     const AVRational timeBase_;
     const std::int64_t frameDuration_us_;
     SeekFrameSelector selector_;
-    FramePtr frame_;
-    int serial_ = -1;
     std::int64_t nextPts_us_ = 0;
     bool failed_ = false;
 };

@@ -5,7 +5,7 @@
 
 #include "media/filters/AdjustmentFilter.h"
 #include "media/filters/ChainSegment.h"
-#include "media/filters/FfmpegPtr.h"
+#include "media/filters/FfmpegHandles.h"
 
 #include <deque>
 #include <memory>

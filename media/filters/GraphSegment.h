@@ -3,7 +3,7 @@
 #pragma once
 
 #include "media/filters/ChainSegment.h"
-#include "media/filters/FfmpegPtr.h"
+#include "media/filters/FfmpegHandles.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "media/filters/SegmentedFilterChain.h"
 
-#include "media/filters/FfmpegPtr.h"
+#include "media/filters/FfmpegHandles.h"
 
 namespace media {
 

@@ -2,7 +2,7 @@
 // reference formulas of the two adjustment filters.
 #pragma once
 
-#include "media/filters/FfmpegPtr.h"
+#include "media/filters/FfmpegHandles.h"
 #include "media/filters/FilterChain.h"
 
 #include <QByteArray>
