@@ -1,28 +1,252 @@
 #include "reclip/TForm1.h"
 
-#include <QFrame>
+#include "cropeditor/CropEditor.h"
+#include "cropeditor/CropEditorVariant.h"
+#include "media/ffplayer/TFFPlayer.h"
+#include "reclip/OpenDialogFilter.h"
+#include "shell/Dialogs.h"
+#include "shell/StandardFolders.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QUrl>
 
 namespace reclip {
 namespace {
 
 constexpr QSize kClientSize(639, 429);
-constexpr QRect kVideoArea(8, 48, 421, 295);
+
+// The one local file a drag carries, or nothing.
+QString DraggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) {
+        return {};
+    }
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
+        return {};
+    }
+    const QString path = urls.front().toLocalFile();
+    return QFileInfo(path).isFile() ? path : QString();
+}
 
 } // namespace
 
 TForm1::TForm1(const shell::ProgramContext& context)
     : ProgramWindow(shell::Program::Reclip, context, kClientSize)
 {
-    GettingStartedPanel()->setGeometry(kVideoArea);
-
-    LabelStatus_ = new QLabel(QStringLiteral("Status: Awaiting File"), ClientArea());
-    LabelStatus_->setObjectName(QStringLiteral("LabelStatus"));
-    LabelStatus_->setGeometry(296, 389, 97, 21);
-    LabelStatus_->setAlignment(Qt::AlignCenter);
-    LabelStatus_->setFrameShape(QFrame::Box);
+    BuildControls();
+    BuildMenus();
+    cropEditor_ =
+        std::make_unique<cropeditor::CropEditor>(cropeditor::ReclipCropEditor(), *this, *VideoViewPanel_, cropFields_);
+    ConnectHandlers();
+    setAcceptDrops(true);
+    dlgOpen().Title = QStringLiteral("Open Video File");
 
     FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // The picture path reads the live cells until the player has stopped.
+    FFPlayer_->Stop(true);
+    for (std::atomic<std::int32_t>* cell : {&FBrightness_, &FContrast_, &FSaturation_, &FHue_}) {
+        FFPlayer_->UnregisterLiveCell(cell);
+    }
+}
+
+// --- creation, show and close -----------------------------------------------
+
+void TForm1::CreateProgramObjects() {}
+
+void TForm1::LoadProgramData()
+{
+    ReadProfiles();
+}
+
+void TForm1::ProgramShow()
+{
+    ScreenShotsFolder_ = ScreenShotsFolder();
+    if (ScreenShotsFolder_.isEmpty()) {
+        // Without the ScreenShots folder snapshots go to the documents
+        // folder, never to the root of the drive.
+        ScreenShotsFolder_ = GetSpecialPath(shell::folder_id::Documents);
+    }
+    SnapshotCounter_ = 1;
+    dlgOpen().Filter = OpenDialogFilter();
+    dlgOpen().FilterIndex = 1;
+    FillProfileList();
+    PlaceTrimHandles();
+}
+
+void TForm1::ProgramClose()
+{
+    FFPlayer_->Stop(true);
+}
+
+// --- crop editor host -------------------------------------------------------
+
+void TForm1::LogEvent(const QString& message)
+{
+    ProgramWindow::LogEvent(message);
+}
+
+void TForm1::ReportError(const QString& message, const QString& code)
+{
+    ProgramWindow::ReportError(message, code);
+}
+
+bool TForm1::VideoIsOpen() const
+{
+    return !FFPlayer_->FileName().isEmpty();
+}
+
+bool TForm1::PlayerStopped() const
+{
+    return FFPlayer_->PlayState() == media::psStop;
+}
+
+std::optional<QSize> TForm1::CurrentFrameSize() const
+{
+    const QImage frame = FFPlayer_->CurrentFrame();
+    if (frame.isNull()) {
+        return std::nullopt;
+    }
+    return frame.size();
+}
+
+// --- a file dropped onto the window -----------------------------------------
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DraggedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    OpenVideoFile(path);
+}
+
+// --- keys -------------------------------------------------------------------
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // Keys a focused field or list did not take.
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (FFPlayer_->PlayState() == media::psPlay || FFPlayer_->PlayState() == media::psResume) {
+            PauseButtonClick();
+        } else {
+            PlayButtonClick();
+        }
+        break;
+    case Qt::Key_Left:
+        StepBackClick();
+        break;
+    case Qt::Key_Right:
+        StepForwardClick();
+        break;
+    case Qt::Key_I:
+        trimleftbuttonClick();
+        break;
+    case Qt::Key_O:
+        trimrightbuttonClick();
+        break;
+    default:
+        ProgramWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+// --- events of the trim handles and the time fields -------------------------
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgTrimLeft_ || watched == imgTrimRight_) {
+        const bool left = watched == imgTrimLeft_;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (mouse->button() == Qt::LeftButton) {
+                left ? imgTrimLeftMouseDown(mouse->position().toPoint().x())
+                     : imgTrimRightMouseDown(mouse->position().toPoint().x());
+                return true;
+            }
+            break;
+        case QEvent::MouseMove:
+            left ? imgTrimLeftMouseMove(mouse->position().toPoint().x())
+                 : imgTrimRightMouseMove(mouse->position().toPoint().x());
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (mouse->button() == Qt::LeftButton) {
+                left ? imgTrimLeftMouseUp() : imgTrimRightMouseUp();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && (watched == TimeStart_ || watched == TimeEnd_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            constexpr QChar kEnter(13);
+            watched == TimeStart_ ? TimeStartKeyPress(kEnter) : TimeEndKeyPress(kEnter);
+            return true;
+        }
+    }
+    return ProgramWindow::eventFilter(watched, event);
+}
+
+// --- small helpers shared by the handlers -----------------------------------
+
+void TForm1::RefuseOpen(const QString& message, const QString& code)
+{
+    LogEvent(QStringLiteral("-> !!! ERROR: ") + message + QStringLiteral(" CODELINEMARK: ") + code);
+    ShowWarning(message);
+}
+
+void TForm1::ShowWarning(const QString& text)
+{
+    DialogsSeam().ShowMessage(this, QStringLiteral("Warning"), text, shell::MessageKind::Warning);
+}
+
+void TForm1::SetStatus(const QString& text, const QColor& colour)
+{
+    // A style sheet of the label's own: the look's style sheet gives every
+    // text its colour, which a palette would not override.
+    LabelStatus_->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    LabelStatus_->setText(text);
+}
+
+bool TForm1::FileChosen() const
+{
+    return !dlgOpen().FileName.isEmpty();
+}
+
+bool TForm1::ChosenFileExists() const
+{
+    return FileChosen() && QFileInfo(dlgOpen().FileName).isFile();
+}
+
+void TForm1::SeekPlayer(qint64 time_us, bool waitForSeekEnd)
+{
+    FFPlayer_->Seek(time_us, 0, waitForSeekEnd);
 }
 
 } // namespace reclip

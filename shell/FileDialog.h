@@ -9,7 +9,8 @@ namespace shell {
 // the "Description|patterns|Description|patterns" form, the folder it starts
 // in and what the user chose last. Dialogs::Execute runs it.
 struct FileDialog {
-    enum class Mode { Open, Save };
+    // Folder: picks an existing folder; FileName holds it.
+    enum class Mode { Open, Save, Folder };
 
     Mode mode = Mode::Open;
     QString Title;

@@ -73,6 +73,10 @@ bool RealDialogs::Execute(FileDialog& dialog, QWidget* parent)
     const bool saving = dialog.mode == FileDialog::Mode::Save;
     window.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     window.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.mode == FileDialog::Mode::Folder) {
+        window.setFileMode(QFileDialog::Directory);
+        window.setOption(QFileDialog::ShowDirsOnly);
+    }
     const QStringList filters = QtNameFilters(dialog.Filter);
     if (!filters.isEmpty()) {
         window.setNameFilters(filters);

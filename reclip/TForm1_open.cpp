@@ -1,0 +1,118 @@
+// Open Video: the open dialog, the player's libraries, the preview filters,
+// the file into the video panel, and the window taking over the opened file.
+#include "reclip/TForm1.h"
+
+#include "cropeditor/CropEditor.h"
+#include "media/ffplayer/TFFPlayer.h"
+#include "shell/Dialogs.h"
+
+#include <QDir>
+#include <QFrame>
+
+#include <exception>
+
+namespace reclip {
+namespace {
+
+QString CellAddress(const std::atomic<std::int32_t>& cell)
+{
+    return QString::number(reinterpret_cast<quintptr>(&cell));
+}
+
+} // namespace
+
+void TForm1::OpenButtonClick()
+{
+    LogEvent(QStringLiteral("-> Open Video is clicked."));
+    if (!DialogsSeam().Execute(dlgOpen(), this)) {
+        return;
+    }
+    GettingStartedPanel()->hide();
+    state_.FileJustOpened = true;
+    OpenVideo(dlgOpen().FileName);
+    SetStatus(QStringLiteral("Status: Ready to convert"), Qt::black);
+}
+
+void TForm1::OpenVideoFile(const QString& path)
+{
+    LogEvent(QStringLiteral("-> File is dropped on the window."));
+    dlgOpen().FileName = path;
+    dlgOpen().Files = QStringList{path};
+    GettingStartedPanel()->hide();
+    state_.FileJustOpened = true;
+    OpenVideo(path);
+    SetStatus(QStringLiteral("Status: Ready to convert"), Qt::black);
+}
+
+void TForm1::OpenVideo(const QString& filename)
+{
+    if (!LoadPlayerLibraries()) {
+        return;
+    }
+    UpdateVideoFilters();
+    if (!FFPlayer_->Open(filename, VideoViewPanel_, false)) {
+        RefuseOpen(shell::clm::CLM_FFPlayerOpen, FFPlayer_->LastErrMsg());
+    }
+}
+
+bool TForm1::LoadPlayerLibraries()
+{
+    const QString libraryFolder = QDir(ProgramFolder()).filePath(QStringLiteral("LibAV"));
+    if (!FFPlayer_->AVLibLoaded()) {
+        if (!FFPlayer_->LoadAVLib(libraryFolder, true)) {
+            RefuseOpen(shell::clm::CLM_FFPlayerLoadAVLib, FFPlayer_->LastErrMsg());
+            return false;
+        }
+        // The adjustment filters read these cells for every picture; they
+        // must be known to the picture path before a filter text names them.
+        bool registered = true;
+        for (std::atomic<std::int32_t>* cell : {&FBrightness_, &FContrast_, &FHue_, &FSaturation_}) {
+            registered = FFPlayer_->RegisterLiveCell(cell) && registered;
+        }
+        if (!registered) {
+            RefuseOpen(shell::clm::CLM_VF);
+        }
+    }
+    if (!FFPlayer_->SDLLibLoaded() && !FFPlayer_->LoadSDLLib(libraryFolder, QStringLiteral("SDL.dll"))) {
+        RefuseOpen(shell::clm::CLM_SDlLibLoad);
+        return false;
+    }
+    return true;
+}
+
+void TForm1::UpdateVideoFilters()
+{
+    try {
+        FHue_ = 0;
+        FFPlayer_->SetVideoFilters(QStringLiteral("nativeeq=%1:%2:%3:%4, nativehue=%5:%6:%7:%8")
+                                       .arg(FBrightness_.load())
+                                       .arg(FContrast_.load())
+                                       .arg(CellAddress(FBrightness_), CellAddress(FContrast_))
+                                       .arg(0)
+                                       .arg(FSaturation_.load())
+                                       .arg(CellAddress(FHue_), CellAddress(FSaturation_)));
+    } catch (const std::exception&) {
+        RefuseOpen(shell::clm::CLM_UpadteVideoFilters);
+    }
+}
+
+void TForm1::FFPlayerFileOpen(qint64 ADuration, int AFrameWidth, int AFrameHeight, int /*AScreenWidth*/,
+                              int /*AScreenHeight*/)
+{
+    // Reopening by Play or Play trimmed part keeps the trim range, the crop
+    // area and the adjustments.
+    if (!state_.FileJustOpened) {
+        return;
+    }
+    state_.FileJustOpened = false;
+    try {
+        state_.FDuration = ADuration;
+        ResetPictureAdjustments();
+        cropEditor_->VideoOpened(AFrameWidth, AFrameHeight);
+        resetbuttonClick();
+    } catch (const std::exception&) {
+        ReportError(shell::clm::CLM_FFPlayerFileOpen);
+    }
+}
+
+} // namespace reclip
