@@ -1,16 +1,15 @@
 #include "gifencoder/tools/FramesToGif.h"
 
 #include <charconv>
-#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <utility>
 
-#include "gifencoder/FileSink.h"
 #include "gifencoder/MemorySink.h"
 #include "gifencoder/TGIFAppExtNSLoop.h"
 #include "gifencoder/TGIFGraphicControlExtension.h"
 #include "gifencoder/tools/PpmReader.h"
+#include "gifencoder/tools/ReplaceFile.h"
 
 namespace gif::tools {
 
@@ -143,11 +142,8 @@ int RunFramesToGif(const std::vector<std::string>& Arguments, std::string& Error
   }
 
   try {
-    FileSink file(options.Output);
-    file.Write(encoded.Bytes().data(), encoded.Bytes().size());
-    file.Close();
+    ReplaceFileContents(options.Output, encoded.Bytes().data(), encoded.Bytes().size());
   } catch (const std::exception& e) {
-    std::remove(options.Output.c_str());
     Errors = std::string("gif-from-frames: ") + e.what();
     return 1;
   }

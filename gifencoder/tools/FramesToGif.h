@@ -36,7 +36,8 @@ int AddFrame(TGIFDocument& Document, const Bitmap& Picture, const FramesToGifOpt
 
 // Runs the whole program; returns the exit status (0 done, 2 bad arguments
 // or unreadable frame, 1 failure while encoding or writing). Writes one line
-// to Errors on failure and never leaves a partial output file.
+// to Errors on failure; the output is written whole or not at all, and a
+// failure leaves whatever was at the output path as it was.
 int RunFramesToGif(const std::vector<std::string>& Arguments, std::string& Errors);
 
 }  // namespace gif::tools

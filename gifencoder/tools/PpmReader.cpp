@@ -1,66 +1,140 @@
 #include "gifencoder/tools/PpmReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <streambuf>
 #include <vector>
 
 namespace gif::tools {
 
 namespace {
 
+// A header longer than this is no picture anyone wrote by hand or tool.
+constexpr std::uint64_t kMaxHeaderBytes = 64 * 1024;
+// Numbers beyond every limit read as this, however many digits they have.
+constexpr long kTooLarge = 1'000'000;
+// Pixels are read in pieces of this size, so memory follows what the file
+// really holds rather than what its header claims.
+constexpr std::size_t kPixelChunkBytes = 1 << 20;
+
 class HeaderParser {
  public:
-  HeaderParser(const std::vector<unsigned char>& Bytes, const std::string& Path) : FBytes(Bytes), FPath(Path) {}
+  HeaderParser(std::istream& In, const std::string& Name) : FIn(In), FName(Name) {}
 
-  // Next decimal number, skipping white space and '#' comments.
+  void Magic() {
+    if (Next() != 'P' || Next() != '6') Fail("not a binary PPM (P6)");
+  }
+  // Next decimal number, skipping white space and '#' comments. Leading
+  // zeros count for nothing; a number too large for any limit reads as
+  // kTooLarge.
   long Number() {
-    SkipSpaceAndComments();
+    int c = SkipSpaceAndComments();
+    if (c == EOF || std::isdigit(c) == 0) Fail("bad header");
     long value = 0;
-    int digits = 0;
-    while (FAt < FBytes.size() && std::isdigit(FBytes[FAt]) != 0 && digits < 9) {
-      value = value * 10 + (FBytes[FAt++] - '0');
-      ++digits;
+    while (c != EOF && std::isdigit(c) != 0) {
+      value = std::min(value * 10 + (c - '0'), kTooLarge);
+      Next();
+      c = FIn.peek();
     }
-    if (digits == 0) Fail("bad header");
     return value;
   }
   // The single white-space byte that ends the header.
   void EndOfHeader() {
-    if (FAt >= FBytes.size() || std::isspace(FBytes[FAt]) == 0) Fail("bad header");
-    ++FAt;
+    const int c = Next();
+    if (c == EOF || std::isspace(c) == 0) Fail("bad header");
   }
-  std::size_t Position() const { return FAt; }
-  [[noreturn]] void Fail(const std::string& Why) const { throw PpmError(FPath + ": " + Why); }
+  std::uint64_t Position() const { return FRead; }
+  [[noreturn]] void Fail(const std::string& Why) const { throw PpmError(FName + ": " + Why); }
 
  private:
-  void SkipSpaceAndComments() {
-    while (FAt < FBytes.size()) {
-      if (FBytes[FAt] == '#') {
-        while (FAt < FBytes.size() && FBytes[FAt] != '\n') ++FAt;
-      } else if (std::isspace(FBytes[FAt]) != 0) {
-        ++FAt;
+  int Next() {
+    if (++FRead > kMaxHeaderBytes) Fail("bad header");
+    return FIn.get();
+  }
+  int SkipSpaceAndComments() {
+    for (int c = FIn.peek(); c != EOF; c = FIn.peek()) {
+      if (c == '#') {
+        while (c != EOF && c != '\n') c = Next();
+      } else if (std::isspace(c) != 0) {
+        Next();
       } else {
-        break;
+        return c;
       }
     }
+    return EOF;
   }
 
-  const std::vector<unsigned char>& FBytes;
-  const std::string& FPath;
-  std::size_t FAt = 2;
+  std::istream& FIn;
+  const std::string& FName;
+  std::uint64_t FRead = 0;
 };
+
+// Reads an open file descriptor, which it closes.
+class FileReadBuffer final : public std::streambuf {
+ public:
+  explicit FileReadBuffer(int Descriptor) : FDescriptor(Descriptor) {}
+  ~FileReadBuffer() override { ::close(FDescriptor); }
+  FileReadBuffer(const FileReadBuffer&) = delete;
+  FileReadBuffer& operator=(const FileReadBuffer&) = delete;
+
+ protected:
+  int_type underflow() override {
+    ssize_t count = 0;
+    do {
+      count = ::read(FDescriptor, FBuffer, sizeof FBuffer);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) FError = errno;
+    if (count <= 0) return traits_type::eof();
+    setg(FBuffer, FBuffer, FBuffer + count);
+    return traits_type::to_int_type(FBuffer[0]);
+  }
+
+ public:
+  int Error() const { return FError; }
+
+ private:
+  int FDescriptor;
+  int FError = 0;
+  char FBuffer[64 * 1024];
+};
+
+std::string SystemReason(int Error) { return std::strerror(Error); }
+
+// Opens `Path` for reading only when it is a regular file. The open itself
+// never waits (a pipe without a writer would hold it forever), and the
+// check looks at what was opened, not at a name that may change meanwhile.
+int OpenRegularFile(const std::string& Path, std::uint64_t& Size) {
+  const int descriptor = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) throw PpmError(Path + ": cannot open (" + SystemReason(errno) + ")");
+  struct stat status {};
+  std::string refusal;
+  if (::fstat(descriptor, &status) != 0)
+    refusal = "cannot open (" + SystemReason(errno) + ")";
+  else if (S_ISDIR(status.st_mode))
+    refusal = "is a folder, not a picture file";
+  else if (!S_ISREG(status.st_mode))
+    refusal = "not a regular file";
+  else if (::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
+    refusal = "cannot open (" + SystemReason(errno) + ")";
+  if (!refusal.empty()) {
+    ::close(descriptor);
+    throw PpmError(Path + ": " + refusal);
+  }
+  Size = static_cast<std::uint64_t>(status.st_size);
+  return descriptor;
+}
 
 }  // namespace
 
-Bitmap ReadPpm(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  if (!in) throw PpmError(Path + ": cannot open");
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw PpmError(Path + ": cannot read");
-  if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '6') throw PpmError(Path + ": not a binary PPM (P6)");
-
-  HeaderParser header(bytes, Path);
+Bitmap ReadPpm(std::istream& In, const std::string& Name, std::uint64_t AvailableBytes) {
+  HeaderParser header(In, Name);
+  header.Magic();
   const long width = header.Number();
   const long height = header.Number();
   const long maxval = header.Number();
@@ -68,12 +142,24 @@ Bitmap ReadPpm(const std::string& Path) {
   if (width < 1 || height < 1 || width > 65535 || height > 65535) header.Fail("size out of range 1..65535");
   if (maxval < 1 || maxval > 255) header.Fail("maxval must be 1..255");
 
-  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  if (bytes.size() - header.Position() < pixels * 3) header.Fail("truncated pixel data");
+  const std::uint64_t promised = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3;
+  if (AvailableBytes < header.Position() || AvailableBytes - header.Position() < promised)
+    header.Fail("truncated pixel data");
+
+  std::vector<unsigned char> pixels;
+  while (pixels.size() < promised) {
+    const std::size_t at = pixels.size();
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(promised - at, kPixelChunkBytes));
+    pixels.resize(at + piece);
+    In.read(reinterpret_cast<char*>(pixels.data() + at), static_cast<std::streamsize>(piece));
+    if (static_cast<std::size_t>(In.gcount()) != piece) header.Fail("truncated pixel data");
+  }
 
   Bitmap bitmap(static_cast<int>(width), static_cast<int>(height), 24);
-  const unsigned char* p = bytes.data() + header.Position();
-  auto scale = [maxval](unsigned char v) { return static_cast<std::uint8_t>((v * 255 + maxval / 2) / maxval); };
+  const unsigned char* p = pixels.data();
+  auto scale = [maxval](unsigned char v) {
+    return static_cast<std::uint8_t>((std::min<long>(v, maxval) * 255 + maxval / 2) / maxval);
+  };
   for (int y = 0; y < bitmap.Height(); ++y) {
     std::uint8_t* row = bitmap.Row(y);
     for (int x = 0; x < bitmap.Width(); ++x, p += 3) {
@@ -83,6 +169,18 @@ Bitmap ReadPpm(const std::string& Path) {
     }
   }
   return bitmap;
+}
+
+Bitmap ReadPpm(const std::string& Path) {
+  std::uint64_t size = 0;
+  FileReadBuffer buffer(OpenRegularFile(Path, size));
+  std::istream in(&buffer);
+  try {
+    return ReadPpm(in, Path, size);
+  } catch (const PpmError&) {
+    if (buffer.Error() != 0) throw PpmError(Path + ": cannot read (" + SystemReason(buffer.Error()) + ")");
+    throw;
+  }
 }
 
 }  // namespace gif::tools

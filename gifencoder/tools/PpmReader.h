@@ -1,6 +1,9 @@
 // Reads binary PPM (P6, maxval 1..255) pictures into 24-bit bitmaps.
 #pragma once
 
+#include <cstdint>
+#include <istream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -13,8 +16,17 @@ class PpmError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws PpmError with a one-line reason when the file cannot be read or is
-// not a P6 picture with maxval up to 255.
+// Throws PpmError with a one-line reason, starting with the path, when the
+// file cannot be read or is not a P6 picture with maxval up to 255. Only
+// regular files are opened (a pipe, a device or a folder is refused without
+// waiting on it), and only the header and the pixels it promises are read.
 Bitmap ReadPpm(const std::string& Path);
+
+// The same from a stream that `Name` stands for in messages. The header is
+// checked before any pixel is read; a header promising more than
+// `AvailableBytes` in all is refused without reading the pixels. At most
+// the promised pixels are taken from the stream; what follows stays unread.
+Bitmap ReadPpm(std::istream& In, const std::string& Name,
+               std::uint64_t AvailableBytes = std::numeric_limits<std::uint64_t>::max());
 
 }  // namespace gif::tools
