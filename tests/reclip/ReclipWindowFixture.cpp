@@ -1,0 +1,157 @@
+#include "ReclipWindowFixture.h"
+
+#include "media/ffplayer/TFFPlayer.h"
+#include "shell/ProgramStart.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace reciptest {
+
+QString ClipShelf::Clip(const QString& name, const testsupport::ClipOptions& options, QString& error)
+{
+    if (const auto found = made_.constFind(name); found != made_.constEnd()) {
+        return *found;
+    }
+    const QString path = dir_.filePath(name);
+    error = testsupport::MakeClip(path, options);
+    if (!error.isEmpty()) {
+        return {};
+    }
+    made_.insert(name, path);
+    return path;
+}
+
+QString ClipShelf::File(const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(bytes);
+    }
+    return path;
+}
+
+QString BuiltLibAvFolder()
+{
+    return QStringLiteral(VANTOREL_LIBAV_DIR);
+}
+
+ReclipWindow::ReclipWindow(LibAv libAv)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    harness_.home.InstallData(shell::Program::Reclip);
+    if (libAv == LibAv::Installed) {
+        InstallLibAv();
+    }
+    window_ = std::make_unique<reclip::TForm1>(harness_.Context());
+    shell::CreateForms(*window_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+ReclipWindow::~ReclipWindow()
+{
+    window_->close();
+}
+
+void ReclipWindow::InstallLibAv()
+{
+    const QString link = QDir(harness_.home.ProgramFolder()).filePath(QStringLiteral("LibAV"));
+    QDir().mkpath(harness_.home.ProgramFolder());
+    QVERIFY2(QFile::link(BuiltLibAvFolder(), link), qPrintable(link));
+}
+
+void ReclipWindow::RemoveLibAv()
+{
+    QVERIFY(QFile::remove(QDir(harness_.home.ProgramFolder()).filePath(QStringLiteral("LibAV"))));
+}
+
+void ReclipWindow::Open(const QString& path)
+{
+    harness_.dialogs.QueueFile(path);
+    window_->OpenButtonClick();
+}
+
+bool ReclipWindow::OpenAndWait(const QString& path)
+{
+    Open(path);
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        if (window_->FDuration() > 0 && !window_->FFPlayer().CurrentFrame().isNull()) {
+            return true;
+        }
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+QStringList ReclipWindow::NewLines()
+{
+    QStringList lines;
+    const QStringList& all = window_->Log().Lines();
+    for (qsizetype i = seenLines_; i < all.size(); ++i) {
+        QString line = all[i];
+        if (line.startsWith(kTimePrefix)) {
+            line.remove(0, kTimePrefix.size());
+        }
+        lines << line;
+    }
+    seenLines_ = all.size();
+    return lines;
+}
+
+void ReclipWindow::Click(const char* objectName)
+{
+    auto* button = window_->findChild<QAbstractButton*>(QLatin1String(objectName));
+    QVERIFY2(button, objectName);
+    QVERIFY2(button->isVisible(), objectName);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ReclipWindow::Trigger(const char* objectName)
+{
+    auto* action = window_->findChild<QAction*>(QLatin1String(objectName));
+    QVERIFY2(action, objectName);
+    action->trigger();
+}
+
+int ReclipWindow::ShownFrame() const
+{
+    const QImage picture = window_->FFPlayer().CurrentFrame();
+    return picture.isNull() ? -1 : testsupport::ReadFrameIndex(picture);
+}
+
+bool ReclipWindow::WaitForFrame(int index, int timeout_ms) const
+{
+    QDeadlineTimer deadline(timeout_ms);
+    while (!deadline.hasExpired()) {
+        if (!window_->FFPlayer().Seeking() && ShownFrame() == index) {
+            return true;
+        }
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+bool ReclipWindow::PauseAndWait()
+{
+    if (!window_->FFPlayer().Paused()) {
+        window_->FFPlayer().Pause();
+    }
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (window_->FFPlayer().Paused() && window_->State().LastPlayerState == media::psPause) {
+            return true;
+        }
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+} // namespace reciptest

@@ -1,0 +1,87 @@
+#pragma once
+
+// reclip's real main window on a temporary user profile: the program folder
+// holds the data folder and, unless a test asks otherwise, the "LibAV" folder
+// of the built player module; dialogs are answered by the test, the desktop
+// only records, and the log clock reads 14:05:09. Clips are made with the
+// ffmpeg command once per test program.
+
+#include "MediaClip.h"
+#include "ShellTestSupport.h"
+#include "media/ffplayer/TFFPlayer.h"
+#include "reclip/TForm1.h"
+
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace reciptest {
+
+// Clips made on first use in a temporary folder of the test program.
+class ClipShelf {
+public:
+    // The path of clip `name`; empty with the reason in `error` when ffmpeg failed.
+    QString Clip(const QString& name, const testsupport::ClipOptions& options, QString& error);
+    // A file named `name` holding `bytes`.
+    QString File(const QString& name, const QByteArray& bytes);
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QHash<QString, QString> made_;
+};
+
+// The folder of the built player module.
+QString BuiltLibAvFolder();
+
+// The window as the program runs it: created, the other windows after it, shown.
+class ReclipWindow {
+public:
+    enum class LibAv { Installed, Missing };
+
+    explicit ReclipWindow(LibAv libAv = LibAv::Installed);
+    ~ReclipWindow();
+    ReclipWindow(const ReclipWindow&) = delete;
+    ReclipWindow& operator=(const ReclipWindow&) = delete;
+
+    reclip::TForm1& operator*() const { return *window_; }
+    reclip::TForm1* operator->() const { return window_.get(); }
+    reclip::TForm1* get() const { return window_.get(); }
+
+    ShellHarness& harness() { return harness_; }
+    shell::testing::ScriptedDialogs& dialogs() { return harness_.dialogs; }
+    shell::testing::RecordingDesktop& desktop() { return harness_.desktop; }
+
+    // Puts the "LibAV" folder beside the program, or takes it away.
+    void InstallLibAv();
+    void RemoveLibAv();
+
+    // Opens `path` through the open dialog, as the user would.
+    void Open(const QString& path);
+    // Opens `path` and waits until the window has taken the file over and
+    // the player shows a picture.
+    bool OpenAndWait(const QString& path);
+    // The log lines written since the last call (or since the window came up),
+    // each without its time prefix.
+    QStringList NewLines();
+    // Clicks a control of the window, found by its object name.
+    void Click(const char* objectName);
+    // Triggers a menu command, found by its object name.
+    void Trigger(const char* objectName);
+    // The frame index the player's current picture carries (-1: none readable).
+    int ShownFrame() const;
+    // Waits until the player is paused and its picture is frame `index`.
+    bool WaitForFrame(int index, int timeout_ms = 10000) const;
+    // Pauses the player and waits until it says so.
+    bool PauseAndWait();
+
+private:
+    ShellHarness harness_;
+    std::unique_ptr<reclip::TForm1> window_;
+    qsizetype seenLines_ = 0;
+};
+
+} // namespace reciptest
