@@ -1,5 +1,6 @@
 // The two functions the media module exports: the player and the converter.
 #include "media/ffplayer/PlayerModuleEntry.h"
+#include "media/module/ModuleEncoder.h"
 #include "media/module/ModulePlayer.h"
 
 extern "C" __attribute__((visibility("default"))) media::IModulePlayer*
@@ -15,5 +16,5 @@ vantorel_media_create_encoder(int interfaceVersion)
 {
     if (interfaceVersion != media::kPlayerModuleInterfaceVersion)
         return nullptr;
-    return nullptr;
+    return new media::ModuleEncoder();
 }

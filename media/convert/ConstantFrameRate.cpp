@@ -1,0 +1,46 @@
+#include "media/convert/ConstantFrameRate.h"
+
+namespace media {
+
+ConstantFrameRate::ConstantFrameRate(AVRational timeBase, AVRational rate, std::int64_t maxTicks)
+    : timeBase_(timeBase), tickBase_(av_inv_q(rate)), maxTicks_(maxTicks)
+{
+}
+
+std::int64_t ConstantFrameRate::TickOf(std::int64_t pts) const
+{
+    return av_rescale_q_rnd(pts, timeBase_, tickBase_,
+                            static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+}
+
+bool ConstantFrameRate::FillUntil(std::int64_t tick, const Emit& emit)
+{
+    const std::int64_t last = maxTicks_ >= 0 ? std::min(tick, maxTicks_) : tick;
+    for (; nextTick_ < last; ++nextTick_)
+        if (!emit(*current_, nextTick_))
+            return false;
+    return true;
+}
+
+bool ConstantFrameRate::Add(FramePtr frame, const Emit& emit)
+{
+    if (frame->pts == AV_NOPTS_VALUE)
+        return true;
+    if (current_ && !FillUntil(TickOf(frame->pts), emit))
+        return false;
+    current_ = std::move(frame);
+    return true;
+}
+
+bool ConstantFrameRate::Finish(const Emit& emit)
+{
+    if (!current_)
+        return true;
+    const std::int64_t duration = current_->pkt_duration;
+    const std::int64_t end = duration > 0 ? TickOf(current_->pts + duration) : TickOf(current_->pts) + 1;
+    const bool ok = FillUntil(std::max(end, nextTick_ == 0 ? std::int64_t{1} : nextTick_), emit);
+    current_.reset();
+    return ok;
+}
+
+} // namespace media

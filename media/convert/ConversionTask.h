@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "media/convert/OutputPlan.h"
+#include "media/ffplayer/EncoderRecords.h"
+
+namespace media {
+
+class InputFile;
+struct Pipeline;
+
+// How a task ended.
+struct TaskOutcome {
+    bool finished = false;  // ran to its end
+    std::string failure;    // empty unless it failed
+};
+
+// One conversion: an opened input, the output it goes to, and the run that
+// turns one into the other on a pipeline of threads.
+class ConversionTask {
+public:
+    ~ConversionTask();
+
+    // Opens the input. nullptr with a reason when the file cannot be read or
+    // has no video.
+    static std::unique_ptr<ConversionTask> Open(const QString& fileName, const TInputOptions& options,
+                                                std::string& error);
+
+    // Checks the output settings fully (encoders opened, container header
+    // written into memory) and keeps them. False with a reason.
+    bool SetOutput(const QString& fileName, const TOutputOptions& options, std::string& error);
+
+    // Converts; returns when the output is closed. `progress` is called from
+    // this thread at least every 250 ms and once at the end.
+    TaskOutcome Run(const std::function<void(const TProgressInfo&)>& progress);
+
+    // Ends a Run early; the output is still closed properly. Any thread.
+    void Cancel();
+    // Makes a cancelled task runnable again (before its next Run).
+    void Rearm() { cancel_.store(false); }
+
+private:
+    ConversionTask() = default;
+    TaskOutcome RunPipeline(const std::function<void(const TProgressInfo&)>& progress);
+
+    std::atomic<bool> cancel_{false};
+    std::unique_ptr<InputFile> input_;
+    std::int64_t inputStart_us_ = kNoTime;
+    std::optional<OutputPlan> plan_;
+    std::mutex runMutex_;
+    Pipeline* running_ = nullptr; // guarded by runMutex_
+};
+
+} // namespace media

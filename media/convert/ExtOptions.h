@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace media {
+
+// One "name=value" option of an extra options text.
+using ExtOption = std::pair<std::string, std::string>;
+
+// Splits an extra options text: lines "name=value" separated by the text
+// "<CRLF>" (real line breaks are accepted too). Blank lines are skipped and
+// blanks around names and values trimmed. False with a reason for a line
+// without "=" or with an empty name.
+bool ParseExtOptions(std::string_view text, std::vector<ExtOption>& options, std::string& error);
+
+} // namespace media

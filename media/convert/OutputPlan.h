@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "media/convert/ExtOptions.h"
+#include "media/ffplayer/EncoderRecords.h"
+#include "media/filters/FfmpegHandles.h"
+
+namespace media {
+
+class InputFile;
+
+// The video of an output: what the encoder gets and how it is set up.
+struct VideoPlan {
+    const AVCodec* codec = nullptr;
+    std::string filterText;        // the chain the decoded pictures go through
+    AVRational frameRate{25, 1};   // constant output rate
+    int width = 0;
+    int height = 0;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+    AVRational sampleAspectRatio{1, 1};
+    AVColorRange colorRange = AVCOL_RANGE_UNSPECIFIED;
+    std::int64_t bitRate = 0;      // 0: the encoder's default
+    std::int64_t maxRate = 0;
+    std::int64_t minRate = 0;
+    int bufferSize = 0;
+    int bitRateTolerance = 0;
+    unsigned codecTag = 0;
+    std::vector<ExtOption> options;
+};
+
+// The sound of an output; `present` is false when the output has none.
+struct AudioPlan {
+    bool present = false;
+    const AVCodec* codec = nullptr;
+    int sampleRate = 0;
+    int channels = 0;
+    AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
+    std::int64_t bitRate = 0;
+    std::vector<ExtOption> options;
+};
+
+// Everything a task needs to write its output, checked before it runs.
+struct OutputPlan {
+    std::string fileName;          // UTF-8
+    const AVOutputFormat* format = nullptr;
+    VideoPlan video;
+    AudioPlan audio;
+    std::vector<ExtOption> muxerOptions;
+    std::int64_t start_us = 0;     // input position of the first output frame
+    std::int64_t length_us = -1;   // µs converted; -1: to the end
+    std::int64_t creationTime_us = 0; // 0: none written
+};
+
+// Turns the output options of a task over `input` into a plan. False with a
+// reason the user can act on when an encoder, preset, size, rate, tag, filter
+// text or extra option is refused. `inputStart_us` is the task's TimeStart.
+bool MakeOutputPlan(const InputFile& input, std::int64_t inputStart_us, const std::string& fileName,
+                    const TOutputOptions& options, OutputPlan& plan, std::string& error);
+
+} // namespace media
