@@ -4,7 +4,6 @@
 #include "animclip/TForm1.h"
 
 #include "animclip/DisplayRectangle.h"
-#include "animclip/VideoProbe.h"
 #include "cropeditor/CropEditor.h"
 #include "media/vfplayer/TVFMediaPlayer.h"
 #include "shell/Dialogs.h"
@@ -30,8 +29,9 @@ void TForm1::OpenButtonClick()
 void TForm1::OpenVideoFile(const QString& path)
 {
     // A file the player cannot show is turned away before anything changes,
-    // so the video open so far stays open (and playing, if it was).
-    const ProbedVideo probed = ProbeVideo(path);
+    // so the video open so far stays open (and playing, if it was). A file it
+    // can show stays open for the player to take over.
+    const media::TVFProbe probed = MediaPlayer1_->Info_Probe(path);
     if (!probed.usable) {
         RefuseVideo(path, probed.reason);
         return;

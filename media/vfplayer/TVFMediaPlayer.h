@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 #include "media/qt/MediaPlayer.h"
 #include "media/qt/PictureWidget.h"
 
@@ -14,6 +16,16 @@ enum TVFSourceMode { SM_File, SM_URL };
 // The renderer setting of the player; the picture is always painted by Qt,
 // the setting is kept for the window's sake.
 enum TVFVideoRenderer { VR_VideoRenderer, VR_VMR7, VR_VMR9, VR_EVR };
+
+// What a file tells before it is shown: whether the player can show it and,
+// if not, why.
+struct TVFProbe {
+    bool usable = false;
+    QString reason; // why it cannot be shown; empty when usable
+    int duration_ms = 0;
+    int width = 0;
+    int height = 0;
+};
 
 // The media player of animclip: a widget that shows the picture (fitted,
 // aspect kept, centred on black), plays the file named by FilenameOrURL and
@@ -50,6 +62,11 @@ public:
     // Opens FilenameOrURL (paused, its first picture shown) and reads its
     // information. False when it cannot be opened; LastErrorText tells why.
     bool Info_Read();
+    // Opens `path` beside the file open now, which goes on undisturbed, and
+    // tells whether it can be shown (a file without a picture size cannot).
+    // A usable file stays open: the next Info_Read or Play with that
+    // FilenameOrURL takes it over instead of opening it again.
+    TVFProbe Info_Probe(const QString& path);
     int Info_Video_DurationMSec(int stream) const;
     int Info_Video_Width(int stream) const;
     int Info_Video_Height(int stream) const;
@@ -71,16 +88,21 @@ public:
     // leaves `bitmap` untouched (and returns false) when there is none.
     bool Frame_GetCurrent(QImage& bitmap) const;
 
-    QString LastErrorText() const { return player_.LastError(); }
-    MediaPlayer& Player() { return player_; }
+    QString LastErrorText() const { return player_->LastError(); }
+    MediaPlayer& Player() { return *player_; }
 
 private:
     bool OpenFile(bool paused);
+    bool TakeProbedFile(bool paused);
+    void Adopt(std::unique_ptr<MediaPlayer> player);
     bool HasFile() const;
     MediaInfo InfoOf(int stream) const;
 
-    MediaPlayer player_;
+    std::unique_ptr<MediaPlayer> player_;
     QString openedPath_;
+    // A file opened by Info_Probe, waiting to be taken over.
+    std::unique_ptr<MediaPlayer> probed_;
+    QString probedPath_;
 };
 
 } // namespace media

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -21,8 +22,55 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using animtest::WindowUnderTest;
 using testsupport::ClipOptions;
+
+namespace {
+
+// Counts the times a file is opened, by anyone, while it lives. Closes are
+// watched too: the kernel folds repeated events that follow each other
+// unread into one, and a close between two opens keeps them apart.
+class OpenCounter {
+public:
+    explicit OpenCounter(const QString& path)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watch_(fd_ < 0 ? -1 : inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE))
+    {
+    }
+    ~OpenCounter()
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    bool Watching() const { return watch_ >= 0; }
+    // The opens since the last call.
+    int Take()
+    {
+        int opens = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got = read(fd_, buffer, sizeof buffer); got > 0; got = read(fd_, buffer, sizeof buffer)) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd_;
+    int watch_;
+};
+
+} // namespace
 
 class WindowOpenTest : public QObject {
     Q_OBJECT
@@ -34,6 +82,7 @@ private slots:
     void secondVideoResetsTheClipAndStandsStill();
     void refusedFileLeavesTheWindowAsItWas_data();
     void refusedFileLeavesTheWindowAsItWas();
+    void fileIsOpenedOnce();
     void droppedFileOpens();
     void closeStopsAndReleasesThePlayer();
 
@@ -224,6 +273,26 @@ void WindowOpenTest::refusedFileLeavesTheWindowAsItWas()
     QCOMPARE(window->TimeEnd()->text(), QStringLiteral("00:00:03"));
     QCOMPARE(window->State().PlayState, quint8(1));
     QVERIFY(window.WaitForPlayback(200));
+}
+
+void WindowOpenTest::fileIsOpenedOnce()
+{
+    // Checking the file before taking it and showing it are one open, so a
+    // file is read once and cannot change in between.
+    WindowUnderTest window;
+    window.Open(vga_);
+    OpenCounter opens(small_);
+    QVERIFY(opens.Watching());
+
+    window.Open(small_);
+
+    QCOMPARE(window->MediaPlayer1()->FilenameOrURL, small_);
+    QCOMPARE(window->State().FDuration, 3000);
+    QCOMPARE(opens.Take(), 1);
+    // It plays from that one open too.
+    window.Click("PlayButton");
+    QVERIFY(window.WaitForPlayback(200));
+    QCOMPARE(opens.Take(), 0);
 }
 
 void WindowOpenTest::droppedFileOpens()
