@@ -68,12 +68,6 @@ void AudioChunkQueue::StartSerial(int serial)
     room_.notify_all();
 }
 
-bool AudioChunkQueue::Empty() const
-{
-    std::lock_guard lock(mutex_);
-    return chunks_.empty();
-}
-
 void AudioChunkQueue::Abort()
 {
     {

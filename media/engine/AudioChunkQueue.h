@@ -30,7 +30,6 @@ public:
     std::size_t Read(std::uint8_t* out, std::size_t length, int serial, std::int64_t& endPts_us);
 
     void StartSerial(int serial);
-    bool Empty() const;
     void Abort();
 
 private:

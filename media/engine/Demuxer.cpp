@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "media/engine/ThreadName.h"
+#include "media/filters/FfmpegError.h"
 
 namespace media {
 
@@ -36,11 +37,16 @@ bool Demuxer::QueuesFull() const
 
 void Demuxer::CarryOutSeek(std::int64_t target_us, int serial)
 {
-    // Whether or not the container could seek, the new serial starts here:
-    // the decoders then pick the right frame from whatever comes.
-    input_.SeekToKeyFrameBefore(target_us);
+    // Where the file cannot move to a key frame before the target, reading
+    // starts over from the start: the decoders then pass every frame before
+    // the target by, so the picture shown is still the right one.
+    int result = input_.SeekToKeyFrameBefore(target_us);
+    if (result < 0)
+        result = input_.SeekToStart();
     shared_.videoPackets.Flush(serial);
     shared_.audioPackets.Flush(serial);
+    if (result < 0)
+        shared_.Fail("Cannot seek in \"" + input_.FileName() + "\": " + FfmpegErrorText(result));
 }
 
 void Demuxer::MarkEnd()

@@ -12,8 +12,11 @@ void EngineEventQueue::Post(EngineEvent event)
     {
         std::lock_guard lock(mutex_);
         using Kind = EngineEvent::Kind;
-        if (event.kind == Kind::Position && !events_.empty() && events_.back().kind == Kind::Position) {
-            events_.back().position_us = event.position_us;
+        if (event.kind == Kind::Position) {
+            // Only the newest position counts: one still waiting is out of
+            // date (the opening's 0 once a seek has landed elsewhere).
+            std::erase_if(events_, [](const EngineEvent& e) { return e.kind == Kind::Position; });
+            events_.push_back(std::move(event));
         } else if (event.kind == Kind::Picture &&
                    std::any_of(events_.begin(), events_.end(),
                                [](const EngineEvent& e) { return e.kind == Kind::Picture; })) {

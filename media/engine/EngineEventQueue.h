@@ -10,8 +10,9 @@ namespace media {
 
 // Events waiting for the user-interface thread. Posting calls `wake` only
 // when the queue was drained since the last wake, so the user-interface side
-// gets one queued call however many events pile up. A position right after a
-// position replaces it, and one picture notice stands for all new pictures.
+// gets one queued call however many events pile up. A new position replaces
+// any position still waiting, and one picture notice stands for all new
+// pictures.
 class EngineEventQueue {
 public:
     explicit EngineEventQueue(std::function<void()> wake);

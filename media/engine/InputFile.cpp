@@ -5,6 +5,7 @@
 
 #include "media/filters/FfmpegError.h"
 #include "media/engine/DisplayGeometry.h"
+#include "media/engine/PathRefusal.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -29,20 +30,32 @@ std::string FileNameOf(const std::string& path)
 // alone for the usual cases.
 std::string OpenFailureReason(const std::string& path, int errorCode)
 {
+    if (const auto refusal = PathRefusal(path))
+        return *refusal;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return "The file \"" + path + "\" does not exist";
     if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0)
         return "The file \"" + FileNameOf(path) + "\" is empty";
     return "Cannot read \"" + FileNameOf(path) + "\" as a media file: " + FfmpegErrorText(errorCode);
 }
+
+// Packets read from the last key frame on when measuring where the picture
+// ends; enough for any sane distance between key frames.
+constexpr int kMaxPacketsAfterLastKeyFrame = 20000;
+// A point far past the end of any file, in microseconds.
+constexpr std::int64_t kFarPastTheEnd_us = std::int64_t{1} << 50;
 
 } // namespace
 
 std::unique_ptr<InputFile> InputFile::Open(const std::string& path, const std::atomic<bool>* abort,
                                            std::string& error)
 {
+    // Before anything can block: a named pipe would wait for a writer.
+    if (const auto refusal = PathRefusal(path)) {
+        error = *refusal;
+        return nullptr;
+    }
     std::unique_ptr<InputFile> file(new InputFile());
+    file->name_ = FileNameOf(path);
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) {
         error = "Out of memory";
@@ -117,10 +130,7 @@ void InputFile::ReadInfo()
     else if (context_->start_time != AV_NOPTS_VALUE)
         origin_us_ = context_->start_time;
 
-    if (video->duration > 0)
-        info_.duration_us = av_rescale_q(video->duration, video->time_base, AVRational{1, 1000000});
-    else if (context_->duration > 0)
-        info_.duration_us = context_->duration;
+    info_.duration_us = VideoDuration_us();
 
     const AVRational sar = av_guess_sample_aspect_ratio(context_.get(), video, nullptr);
     info_.sampleAspectNum = sar.num > 0 && sar.den > 0 ? sar.num : 1;
@@ -156,6 +166,51 @@ std::int64_t InputFile::FromPosition_us(std::int64_t position_us, AVRational tim
     return av_rescale_q(position_us + origin_us_, AVRational{1, 1000000}, timeBase);
 }
 
+std::int64_t InputFile::VideoDuration_us()
+{
+    AVStream* video = VideoStream();
+    if (video->duration > 0)
+        return av_rescale_q(video->duration, video->time_base, AVRational{1, 1000000});
+    // The container's header alone may be wrong (missing, infinite,
+    // negative, or years long): where the last picture ends decides.
+    if (const auto measured = MeasureVideoEnd_us())
+        return *measured;
+    const std::int64_t header_us = context_->duration;
+    return header_us > 0 && header_us < kFarPastTheEnd_us ? header_us : 0;
+}
+
+std::optional<std::int64_t> InputFile::MeasureVideoEnd_us()
+{
+    // Formats without an index of their own would be read whole to find
+    // the end.
+    if (context_->iformat->flags & AVFMT_GENERIC_INDEX)
+        return std::nullopt;
+    AVStream* video = VideoStream();
+    const AVRational microseconds{1, 1000000};
+    const std::int64_t far = av_rescale_q(kFarPastTheEnd_us, microseconds, video->time_base);
+    if (avformat_seek_file(context_.get(), video->index, INT64_MIN, far, far, 0) < 0)
+        return std::nullopt;
+    PacketPtr packet = MakePacket();
+    std::optional<std::int64_t> end_us;
+    for (int read = 0; packet && read < kMaxPacketsAfterLastKeyFrame; ++read) {
+        if (av_read_frame(context_.get(), packet.get()) < 0)
+            break;
+        const std::int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (packet->stream_index == video->index && stamp != AV_NOPTS_VALUE) {
+            const std::int64_t packetEnd_us =
+                ToPosition_us(stamp, video->time_base) +
+                av_rescale_q(std::max<std::int64_t>(0, packet->duration), video->time_base, microseconds);
+            end_us = std::max(end_us.value_or(0), packetEnd_us);
+        }
+        av_packet_unref(packet.get());
+    }
+    // Back to the start for whoever reads the file next.
+    SeekToKeyFrameBefore(0);
+    if (end_us && *end_us > 0)
+        return end_us;
+    return std::nullopt;
+}
+
 int InputFile::SeekToKeyFrameBefore(std::int64_t position_us)
 {
     AVStream* video = VideoStream();
@@ -163,6 +218,14 @@ int InputFile::SeekToKeyFrameBefore(std::int64_t position_us)
     int result = avformat_seek_file(context_.get(), video->index, INT64_MIN, target, target, 0);
     if (result < 0)
         result = av_seek_frame(context_.get(), video->index, target, AVSEEK_FLAG_BACKWARD);
+    return result;
+}
+
+int InputFile::SeekToStart()
+{
+    int result = SeekToKeyFrameBefore(0);
+    if (result < 0)
+        result = av_seek_frame(context_.get(), -1, 0, AVSEEK_FLAG_BYTE);
     return result;
 }
 

@@ -8,10 +8,8 @@ void PacketQueue::Push(PacketPtr packet)
         std::lock_guard lock(mutex_);
         if (aborted_)
             return;
-        if (packet) {
+        if (packet)
             bytes_ += packet->size;
-            duration_ts_ += packet->duration;
-        }
         packets_.push_back(QueuedPacket{std::move(packet), serial_});
     }
     changed_.notify_one();
@@ -25,10 +23,8 @@ bool PacketQueue::Pop(QueuedPacket& out)
         return false;
     out = std::move(packets_.front());
     packets_.pop_front();
-    if (out.packet) {
+    if (out.packet)
         bytes_ -= out.packet->size;
-        duration_ts_ -= out.packet->duration;
-    }
     return true;
 }
 
@@ -37,7 +33,6 @@ void PacketQueue::Flush(int serial)
     std::lock_guard lock(mutex_);
     packets_.clear();
     bytes_ = 0;
-    duration_ts_ = 0;
     serial_ = serial;
 }
 
@@ -60,12 +55,6 @@ std::int64_t PacketQueue::Bytes() const
 {
     std::lock_guard lock(mutex_);
     return bytes_;
-}
-
-std::int64_t PacketQueue::Duration_ts() const
-{
-    std::lock_guard lock(mutex_);
-    return duration_ts_;
 }
 
 } // namespace media

@@ -32,14 +32,12 @@ public:
 
     int Count() const;
     std::int64_t Bytes() const;
-    std::int64_t Duration_ts() const;  // summed packet durations, stream time base
 
 private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<QueuedPacket> packets_;
     std::int64_t bytes_ = 0;
-    std::int64_t duration_ts_ = 0;
     int serial_ = 0;
     bool aborted_ = false;
 };

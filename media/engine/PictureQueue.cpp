@@ -48,12 +48,6 @@ void PictureQueue::PopFront(int serial)
     room_.notify_all();
 }
 
-std::size_t PictureQueue::Size() const
-{
-    std::lock_guard lock(mutex_);
-    return pictures_.size();
-}
-
 void PictureQueue::StartSerial(int serial)
 {
     {

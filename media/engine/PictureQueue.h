@@ -37,7 +37,6 @@ public:
     // Drops the front picture if it still belongs to `serial`: a seek in
     // between may have replaced the pictures the caller looked at.
     void PopFront(int serial);
-    std::size_t Size() const;
 
     // Starts serial `serial`: pictures of other serials go.
     void StartSerial(int serial);

@@ -2,13 +2,23 @@
 
 namespace media {
 
-void PlaybackClock::Set(std::int64_t position_us) { SetAt(position_us, Clock::now()); }
-
-void PlaybackClock::SetAt(std::int64_t position_us, Clock::time_point when)
+void PlaybackClock::Set(std::int64_t position_us)
 {
     std::lock_guard lock(mutex_);
+    SetLocked(position_us);
+}
+
+void PlaybackClock::SetFor(int serial, std::int64_t position_us)
+{
+    std::lock_guard lock(mutex_);
+    if (serial == serial_)
+        SetLocked(position_us);
+}
+
+void PlaybackClock::SetLocked(std::int64_t position_us)
+{
     base_us_ = position_us;
-    baseTime_ = when;
+    baseTime_ = Clock::now();
     valid_ = true;
 }
 
@@ -24,9 +34,10 @@ void PlaybackClock::SetPaused(bool paused)
     paused_ = paused;
 }
 
-void PlaybackClock::Invalidate()
+void PlaybackClock::Invalidate(int serial)
 {
     std::lock_guard lock(mutex_);
+    serial_ = serial;
     valid_ = false;
 }
 
@@ -38,12 +49,6 @@ std::optional<std::int64_t> PlaybackClock::Get() const
     if (paused_)
         return base_us_;
     return base_us_ + std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - baseTime_).count();
-}
-
-bool PlaybackClock::Paused() const
-{
-    std::lock_guard lock(mutex_);
-    return paused_;
 }
 
 } // namespace media

@@ -11,6 +11,7 @@ namespace {
 constexpr auto kFirstPictureWait = std::chrono::seconds(15);
 constexpr auto kSeekWait = std::chrono::seconds(5);
 constexpr int kFirstSerial = 1;
+constexpr std::int64_t kFarthestSeek_us = std::int64_t{1} << 50;  // about 35 years
 
 // Runs a thread body; an escaping exception stops playback with its text.
 template <typename Body>
@@ -41,8 +42,10 @@ bool PlaybackSession::Open(const std::string& path, const OpenOptions& options, 
     shared_.duration_us.store(info_.duration_us);
     AVStream* video = input_->VideoStream();
     videoDecoder_ = StreamDecoder::Open(video, error);
-    if (!videoDecoder_)
+    if (!videoDecoder_) {
+        error = "Cannot play \"" + input_->FileName() + "\": " + error;
         return false;
+    }
     converter_ = std::make_unique<PictureConverter>(
         options.filterText, video->time_base, av_guess_frame_rate(input_->Context(), video, nullptr),
         av_guess_sample_aspect_ratio(input_->Context(), video, nullptr), info_.rotation_deg);
@@ -58,6 +61,7 @@ bool PlaybackSession::Open(const std::string& path, const OpenOptions& options, 
         shared_.audioChunks->StartSerial(kFirstSerial);
     shared_.seekTarget_us = 0;
     shared_.seeking.store(true);
+    shared_.clock.Invalidate(kFirstSerial);
     StartThreads();
 
     std::unique_lock lock(shared_.mutex);
@@ -165,7 +169,7 @@ void PlaybackSession::Play(PlayerState told)
 {
     {
         std::lock_guard lock(shared_.mutex);
-        if (shared_.ended)
+        if (shared_.ended.load())
             RequestSeekLocked(0);  // from the end, play from the start
         shared_.playing.store(true);
         shared_.state = told;
@@ -193,6 +197,8 @@ void PlaybackSession::Pause(PlayerState told)
 
 void PlaybackSession::Seek(std::int64_t position_us, bool wait)
 {
+    // Far beyond any file either way; keeps the time arithmetic in range.
+    position_us = std::clamp(position_us, -kFarthestSeek_us, kFarthestSeek_us);
     std::unique_lock lock(shared_.mutex);
     RequestSeekLocked(position_us);
     const int serial = shared_.serial.load();
@@ -213,7 +219,8 @@ void PlaybackSession::RequestSeekLocked(std::int64_t position_us)
     shared_.pendingSeek_us = position_us;
     shared_.seekTarget_us = position_us;
     shared_.seeking.store(true);
-    shared_.ended = false;
+    shared_.ended.store(false);
+    shared_.clock.Invalidate(serial);
     shared_.pictures.StartSerial(serial);
     if (shared_.audioChunks)
         shared_.audioChunks->StartSerial(serial);
@@ -238,7 +245,7 @@ std::int64_t PlaybackSession::Position_us() const
     std::lock_guard lock(shared_.mutex);
     if (shared_.seeking.load())
         return Clamp(shared_.seekTarget_us);
-    if (shared_.ended)
+    if (shared_.ended.load())
         return Clamp(std::max(shared_.duration_us.load(), shared_.shownEnd_us));
     return Clamp(shared_.clock.Get().value_or(0));
 }
@@ -267,15 +274,21 @@ void PlaybackSession::FillAudio(std::uint8_t* out, int length)
     const auto wanted = static_cast<std::size_t>(length);
     std::size_t copied = 0;
     std::int64_t end_us = 0;
-    const bool flowing = shared_.playing.load() && !shared_.seeking.load();
+    // Nothing plays while paused, while a seek runs, or once the end is
+    // reached (sound longer than the picture stays unheard).
+    const int serial = shared_.serial.load();
+    const bool flowing = shared_.playing.load() && !shared_.seeking.load() && !shared_.ended.load();
     if (flowing && shared_.audioChunks)
-        copied = shared_.audioChunks->Read(out, wanted, shared_.serial.load(), end_us);
+        copied = shared_.audioChunks->Read(out, wanted, serial, end_us);
     if (shared_.muted.load())
         std::memset(out, 0, copied);
     std::memset(out + copied, 0, wanted - copied);
-    // The bytes just handed over are heard after what the device still holds.
-    if (copied > 0 && !shared_.seeking.load())
-        shared_.clock.Set(end_us - audioLatency_us_);
+    shared_.soundCallbacks.fetch_add(1);
+    shared_.soundBytesPlayed.fetch_add(static_cast<std::int64_t>(copied));
+    // The bytes just handed over are heard after what the device still holds;
+    // a seek since they were read has moved the clock to a new serial.
+    if (copied > 0)
+        shared_.clock.SetFor(serial, end_us - audioLatency_us_);
 }
 
 } // namespace media

@@ -51,6 +51,17 @@ public:
     std::int64_t DroppedFrames() const;
     void SetMuted(bool muted) { shared_.muted.store(muted); }
 
+    // Calls of the sound device callback, and the bytes of sound (not
+    // silence) it handed over.
+    std::int64_t SoundCallbacks() const { return shared_.soundCallbacks.load(); }
+    std::int64_t SoundBytesPlayed() const { return shared_.soundBytesPlayed.load(); }
+    // Called under the engine's lock with every picture made the one shown;
+    // set before Open.
+    void ObserveShown(std::function<void(const QueuedPicture&, int serial, bool endsSeek)> observer)
+    {
+        shared_.shownObserver = std::move(observer);
+    }
+
 private:
     void OpenSound();
     void StartThreads();

@@ -27,52 +27,46 @@ void Presenter::Run()
     }
 }
 
+// Every decision about the front picture is taken under `mutex`, the lock a
+// seek request holds while it starts a new serial: a seek either comes wholly
+// before the decision (the round finishes the seek) or wholly after it (the
+// picture shown belongs to the serial that was current and not seeking).
 std::chrono::microseconds Presenter::Step()
 {
+    std::unique_lock lock(shared_.mutex);
     const int serial = shared_.serial.load();
     if (shared_.seeking.load())
-        return FinishSeek(serial);
-    if (!shared_.playing.load())
+        return FinishSeek(lock, serial);
+    if (!shared_.playing.load() || shared_.ended.load())
         return kPausedWait;
-    {
-        std::lock_guard lock(shared_.mutex);
-        if (shared_.ended)
-            return kPausedWait;
-    }
-    return PresentDue();
+    return PresentDue(lock, serial);
 }
 
-std::chrono::microseconds Presenter::FinishSeek(int serial)
+std::chrono::microseconds Presenter::FinishSeek(std::unique_lock<std::mutex>& lock, int serial)
 {
     const auto front = shared_.pictures.Front();
-    std::int64_t target_us = 0;
-    bool resumesPlaying = false;
-    {
-        std::lock_guard lock(shared_.mutex);
-        if (serial != shared_.serial.load())
-            return microseconds{0};
-        // A picture of the previous serial, read before the seek dropped
-        // it: look again rather than end the seek without its picture.
-        if (front && front->serial != serial)
-            return microseconds{0};
-        const bool videoOver = shared_.videoEndSerial == serial;
-        if (!front && !videoOver)
-            return kMaxWait;
-        target_us = Clamp(shared_.seekTarget_us);
-        if (front && front->serial == serial) {
-            shared_.shown = front->picture;
-            shared_.shownEnd_us = front->pts_us + front->duration_us;
-        }
-        shared_.seeking.store(false);
-        resumesPlaying = shared_.playing.load() && shared_.state == PlayerState::Ended;
-        if (resumesPlaying)
-            shared_.state = PlayerState::Playing;
-        shared_.clock.Set(target_us);
-        shared_.clock.SetPaused(!shared_.playing.load());
-    }
-    if (front)
+    // The queue refuses pictures of other serials, but one read before the
+    // seek started may still be in front for a moment: look again.
+    if (front && front->serial != serial)
+        return microseconds{0};
+    const bool videoOver = shared_.videoEndSerial == serial;
+    if (!front && !videoOver)
+        return kMaxWait;
+    const std::int64_t target_us = Clamp(shared_.seekTarget_us);
+    if (front) {
+        MakeCurrent(*front, true);
         shared_.pictures.PopFront(serial);
-    shared_.seekDone.notify_all();
+    }
+    shared_.seeking.store(false);
+    const bool resumesPlaying = shared_.playing.load() && shared_.state == PlayerState::Ended;
+    if (resumesPlaying)
+        shared_.state = PlayerState::Playing;
+    shared_.clock.Set(target_us);
+    shared_.clock.SetPaused(!shared_.playing.load());
+    lock.unlock();
+
+    // Told before the waiting caller wakes, so the caller's own commands
+    // come after the seek's events.
     if (resumesPlaying) {
         EngineEvent event;
         event.kind = EngineEvent::Kind::State;
@@ -85,71 +79,70 @@ std::chrono::microseconds Presenter::FinishSeek(int serial)
         shared_.Post(event);
     }
     PostPosition(target_us);
+    shared_.seekDone.notify_all();
     return microseconds{0};
 }
 
-std::chrono::microseconds Presenter::PresentDue()
+std::chrono::microseconds Presenter::PresentDue(std::unique_lock<std::mutex>& lock, int serial)
 {
     const std::int64_t now_us = shared_.clock.Get().value_or(0);
     const auto front = shared_.pictures.Front();
-    if (!front) {
-        bool over = false;
-        {
-            std::lock_guard lock(shared_.mutex);
-            over = shared_.videoEndSerial == shared_.serial.load() && now_us >= shared_.shownEnd_us;
-        }
+    if (!front || front->serial != serial) {
+        const bool over = !front && shared_.videoEndSerial == serial && now_us >= shared_.shownEnd_us;
+        lock.unlock();
         if (over) {
-            ReachEnd();
+            ReachEnd(serial);
             return microseconds{0};
         }
         PostPositionIfDue(now_us);
-        return kMaxWait;
+        return front ? microseconds{0} : kMaxWait;
     }
     if (front->pts_us > now_us) {
+        lock.unlock();
         PostPositionIfDue(now_us);
         return std::min(kMaxWait, microseconds{front->pts_us - now_us});
     }
     const auto second = shared_.pictures.Second();
     if (second && second->pts_us <= now_us) {
         // Decoding fell behind: skip this picture, the next is due as well.
-        shared_.pictures.PopFront(front->serial);
-        std::lock_guard lock(shared_.mutex);
+        shared_.pictures.PopFront(serial);
         ++shared_.droppedFrames;
         return microseconds{0};
     }
-    Show(*front);
-    shared_.pictures.PopFront(front->serial);
+    MakeCurrent(*front, false);
+    shared_.pictures.PopFront(serial);
+    lock.unlock();
+    EngineEvent event;
+    event.kind = EngineEvent::Kind::Picture;
+    shared_.Post(event);
     PostPositionIfDue(now_us);
     return microseconds{0};
 }
 
-void Presenter::Show(const QueuedPicture& picture)
+void Presenter::MakeCurrent(const QueuedPicture& picture, bool endsSeek)
 {
-    {
-        std::lock_guard lock(shared_.mutex);
-        if (picture.serial != shared_.serial.load())
-            return;
-        shared_.shown = picture.picture;
-        shared_.shownEnd_us = picture.pts_us + picture.duration_us;
-    }
-    EngineEvent event;
-    event.kind = EngineEvent::Kind::Picture;
-    shared_.Post(event);
+    shared_.shown = picture.picture;
+    shared_.shownEnd_us = picture.pts_us + picture.duration_us;
+    if (shared_.shownObserver)
+        shared_.shownObserver(picture, shared_.serial.load(), endsSeek);
 }
 
-void Presenter::ReachEnd()
+void Presenter::ReachEnd(int serial)
 {
     const std::int64_t end_us = shared_.duration_us.load();
+    std::int64_t position_us = 0;
     {
         std::lock_guard lock(shared_.mutex);
-        if (shared_.ended)
+        // A seek since the decision takes over from the end.
+        if (shared_.ended.load() || shared_.seeking.load() || shared_.serial.load() != serial)
             return;
-        shared_.ended = true;
+        shared_.ended.store(true);
         shared_.state = PlayerState::Ended;
         shared_.clock.Set(std::max(end_us, shared_.shownEnd_us));
         shared_.clock.SetPaused(true);
+        position_us = end_us > 0 ? end_us : shared_.clock.Get().value_or(0);
     }
-    PostPosition(end_us > 0 ? end_us : shared_.clock.Get().value_or(0));
+    PostPosition(position_us);
     EngineEvent event;
     event.kind = EngineEvent::Kind::State;
     event.state = PlayerState::Ended;

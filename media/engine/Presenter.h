@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 
 #include "media/engine/PlaybackShared.h"
 
@@ -21,10 +22,12 @@ public:
 private:
     // One round; returns how long to wait before the next.
     std::chrono::microseconds Step();
-    std::chrono::microseconds FinishSeek(int serial);
-    std::chrono::microseconds PresentDue();
-    void Show(const QueuedPicture& picture);
-    void ReachEnd();
+    // Both are called with `mutex` held through `lock` and may release it.
+    std::chrono::microseconds FinishSeek(std::unique_lock<std::mutex>& lock, int serial);
+    std::chrono::microseconds PresentDue(std::unique_lock<std::mutex>& lock, int serial);
+    // Makes `picture` the one shown; `mutex` held.
+    void MakeCurrent(const QueuedPicture& picture, bool endsSeek);
+    void ReachEnd(int serial);
     void PostPosition(std::int64_t position_us);
     void PostPositionIfDue(std::int64_t position_us);
     std::int64_t Clamp(std::int64_t position_us) const;

@@ -8,8 +8,10 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const AVStream* stream, std::
 {
     const AVCodecParameters* par = stream->codecpar;
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+    const char* kind = av_get_media_type_string(par->codec_type);
+    const std::string which = std::string("the ") + (kind ? kind : "data") + " stream";
     if (!codec) {
-        error = std::string("No decoder for ") + avcodec_get_name(par->codec_id);
+        error = which + "'s codec is unknown or unsupported (" + avcodec_get_name(par->codec_id) + ")";
         return nullptr;
     }
     std::unique_ptr<StreamDecoder> decoder(new StreamDecoder());
@@ -29,8 +31,8 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const AVStream* stream, std::
         result = avcodec_open2(context, codec, nullptr);
     }
     if (result < 0) {
-        error = std::string("Cannot open the ") + avcodec_get_name(par->codec_id) +
-                " decoder: " + FfmpegErrorText(result);
+        error = "cannot open the " + std::string(avcodec_get_name(par->codec_id)) + " decoder of " + which +
+                ": " + FfmpegErrorText(result);
         return nullptr;
     }
     return decoder;

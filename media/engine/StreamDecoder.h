@@ -11,7 +11,8 @@ namespace media {
 // and slice threads); the calls themselves come from one thread.
 class StreamDecoder {
 public:
-    // On failure returns nullptr with a one-line reason in `error`.
+    // On failure returns nullptr with a one-line reason in `error` that
+    // starts in lower case, for the caller to put after the file's name.
     static std::unique_ptr<StreamDecoder> Open(const AVStream* stream, std::string& error);
 
     // avcodec_send_packet; nullptr starts draining.
