@@ -1,5 +1,8 @@
 #include "gifencoder/TGIFWriter.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace gif {
 
 TGIFWriter::~TGIFWriter() {
@@ -12,7 +15,16 @@ TGIFWriter::~TGIFWriter() {
 }
 
 void TGIFWriter::Write(const std::uint8_t* Buffer, std::size_t Count) {
-  for (std::size_t i = 0; i < Count; ++i) WriteByte(Buffer[i]);
+  while (Count > 0) {
+    FOutputDirty = true;
+    const std::size_t room = FBuffer.size() - static_cast<std::size_t>(FBufferCount);
+    const std::size_t n = std::min(room, Count);
+    std::memcpy(FBuffer.data() + FBufferCount, Buffer, n);
+    FBufferCount += static_cast<int>(n);
+    Buffer += n;
+    Count -= n;
+    if (FBufferCount == 256) FlushBuffer();
+  }
 }
 
 void TGIFWriter::Flush() {

@@ -1,11 +1,9 @@
-// LZW image data: a hashed string table, codes widened up to 12 bits, and a
+// LZW image data: a direct string table, codes widened up to 12 bits, and a
 // clear code sent where code 4095 would be assigned.
 #pragma once
 
-#include <memory>
-
+#include "gifencoder/LZWStringTable.h"
 #include "gifencoder/TGIFEncoder.h"
-#include "gifencoder/THashTable.h"
 
 namespace gif {
 
@@ -21,7 +19,8 @@ class TLZWEncoder final : public TGIFEncoder {
  private:
   std::int16_t Prefix = 0;
   std::int16_t FreeEntry = 0;
-  std::unique_ptr<THashTable> HashTable;
+  // The calling thread's table, borrowed for one EncodePixels.
+  LZWStringTable* StringTable = nullptr;
 };
 
 }  // namespace gif
