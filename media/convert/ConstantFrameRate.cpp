@@ -1,5 +1,7 @@
 #include "media/convert/ConstantFrameRate.h"
 
+#include <cmath>
+
 namespace media {
 
 ConstantFrameRate::ConstantFrameRate(AVRational timeBase, AVRational rate, std::int64_t maxTicks)
@@ -9,8 +11,11 @@ ConstantFrameRate::ConstantFrameRate(AVRational timeBase, AVRational rate, std::
 
 std::int64_t ConstantFrameRate::TickOf(std::int64_t pts) const
 {
-    return av_rescale_q_rnd(pts, timeBase_, tickBase_,
-                            static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+    // The first tick at or after `pts`. A twentieth of a tick of slack keeps
+    // time stamps rounded to the millisecond (FLV, Matroska) on the tick they
+    // mean.
+    const double ticks = static_cast<double>(pts) * av_q2d(timeBase_) / av_q2d(tickBase_);
+    return static_cast<std::int64_t>(std::ceil(ticks - 0.05));
 }
 
 bool ConstantFrameRate::FillUntil(std::int64_t tick, const Emit& emit)

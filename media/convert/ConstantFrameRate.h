@@ -8,9 +8,9 @@
 namespace media {
 
 // Turns frames of any timing into a constant rate: output frame k (time
-// k / rate) is the last input frame that begins at or before it, counted to
-// the nearest tick; frames are repeated to fill gaps and dropped when a later
-// one takes their tick. The first frame also fills the ticks before it.
+// k / rate) is the input frame shown at that time, i.e. the last one that
+// begins at or before it; frames are repeated to fill gaps and dropped when a
+// later one takes their tick. The first frame also fills the ticks before it.
 class ConstantFrameRate {
 public:
     // Hands an output frame and its tick; false stops the conversion.

@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace media {
@@ -19,17 +20,19 @@ struct DictionaryDeleter {
 // does not accept is named in the reason.
 bool OpenWithOptions(AVCodecContext* context, const std::vector<ExtOption>& options, std::string& error)
 {
+    // A failed open clears the context's codec.
+    const AVCodec* codec = context->codec;
     for (const ExtOption& option : options) {
         const int set = av_opt_set(context, option.first.c_str(), option.second.c_str(), AV_OPT_SEARCH_CHILDREN);
         if (set < 0) {
-            error = "The " + std::string(context->codec->name) + " encoder refuses the value \"" + option.second +
+            error = "The " + std::string(codec->name) + " encoder refuses the value \"" + option.second +
                     "\" of its option \"" + option.first + "\": " + FfmpegErrorText(set);
             return false;
         }
     }
-    const int opened = avcodec_open2(context, context->codec, nullptr);
+    const int opened = avcodec_open2(context, codec, nullptr);
     if (opened < 0) {
-        error = "The " + std::string(context->codec->name) + " encoder refuses these settings: " +
+        error = "The " + std::string(codec->name) + " encoder refuses these settings: " +
                 FfmpegErrorText(opened);
         return false;
     }
@@ -67,8 +70,13 @@ CodecContextPtr OpenVideoEncoder(const VideoPlan& plan, bool globalHeader, std::
     c->thread_count = 0; // one per core where the encoder can use them
     if (globalHeader)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (!OpenWithOptions(c, plan.options, error))
+    if (!OpenWithOptions(c, plan.options, error)) {
+        const char* format = av_get_pix_fmt_name(plan.pixelFormat);
+        error += " (pictures of " + std::to_string(plan.width) + "x" + std::to_string(plan.height) + " " +
+                 (format ? format : "?") + " at " + std::to_string(plan.frameRate.num) + "/" +
+                 std::to_string(plan.frameRate.den) + " fps)";
         return nullptr;
+    }
     return context;
 }
 
@@ -88,8 +96,12 @@ CodecContextPtr OpenAudioEncoder(const AudioPlan& plan, bool globalHeader, std::
         c->bit_rate = plan.bitRate;
     if (globalHeader)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (!OpenWithOptions(c, plan.options, error))
+    if (!OpenWithOptions(c, plan.options, error)) {
+        const char* format = av_get_sample_fmt_name(plan.sampleFormat);
+        error += " (sound of " + std::to_string(plan.channels) + " channels at " + std::to_string(plan.sampleRate) +
+                 " Hz, " + (format ? format : "?") + ")";
         return nullptr;
+    }
     return context;
 }
 

@@ -27,6 +27,8 @@ std::string CreateFailureReason(const std::string& path, int errorCode)
 {
     std::error_code ec;
     const std::string folder = FolderOf(path);
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+        return "The output folder \"" + folder + "\" is a file, not a folder";
     if (!std::filesystem::is_directory(folder, ec))
         return "The output folder \"" + folder + "\" does not exist";
     if (errorCode == AVERROR(EACCES) || errorCode == AVERROR(EROFS) || errorCode == AVERROR(EPERM))

@@ -1,0 +1,567 @@
+// reclip's converter through the media module, as reclip uses it: outputs
+// read back by ffprobe and ffmpeg (containers, codecs, sizes, rates, tags,
+// lengths, the picture at the start time, the filter chain's pictures), the
+// events on the user-interface thread, Stop in the middle, and the refusals,
+// each followed by a conversion that works.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include "ConvertProbe.h"
+#include "MediaClip.h"
+#include "media/ffplayer/TFFEncoder.h"
+#include "media/ffplayer/TFFPlayer.h"
+
+using media::TFFEncoder;
+using media::TInputOptions;
+using media::TOutputOptions;
+using media::TProgressInfo;
+using media::TTerminateInfo;
+using testsupport::ClipOptions;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr qint64 kStopBound_ms = 3000;
+#else
+constexpr qint64 kStopBound_ms = 1000;
+#endif
+constexpr int kConversionTimeout_ms = 120000;
+
+// Everything one run of the encoder told.
+struct Run {
+    QList<TProgressInfo> progress;
+    QList<TTerminateInfo> ends;
+    bool offUiThread = false;
+};
+
+// Records the events of `encoder` into `run` while it lives.
+class Recorder {
+public:
+    Recorder(TFFEncoder& encoder, Run& run)
+    {
+        progress_ = QObject::connect(&encoder, &TFFEncoder::OnProgress, [&run](const TProgressInfo& info) {
+            run.offUiThread |= QThread::currentThread() != qApp->thread();
+            run.progress << info;
+        });
+        end_ = QObject::connect(&encoder, &TFFEncoder::OnTerminate, [&run](const TTerminateInfo& info) {
+            run.offUiThread |= QThread::currentThread() != qApp->thread();
+            run.ends << info;
+        });
+    }
+    ~Recorder()
+    {
+        QObject::disconnect(progress_);
+        QObject::disconnect(end_);
+    }
+
+private:
+    QMetaObject::Connection progress_;
+    QMetaObject::Connection end_;
+};
+
+TOutputOptions Output(const QString& file)
+{
+    TOutputOptions options;
+    media::InitOutputOptions(options);
+    options.FileName = file;
+    return options;
+}
+
+TInputOptions Input(qint64 start_us = media::kNoTime)
+{
+    TInputOptions options;
+    media::InitInputOptions(options);
+    options.TimeStart = start_us;
+    return options;
+}
+
+} // namespace
+
+class ConverterTest : public QObject {
+    Q_OBJECT
+
+private:
+    QString Clip(const QString& name, const ClipOptions& options)
+    {
+        const QString path = dir_.filePath(name);
+        if (!QFile::exists(path)) {
+            const QString error = testsupport::MakeClip(path, options);
+            if (!error.isEmpty())
+                qWarning("%s", qPrintable(error));
+        }
+        return path;
+    }
+
+    // A clip of flat grey, with a white stripe over its left 10 columns,
+    // stored losslessly so the pictures can be compared to the sample.
+    QString StripeClip()
+    {
+        const QString path = dir_.filePath("stripe.mkv");
+        if (!QFile::exists(path)) {
+            const QString error = testsupport::RunFfmpeg(
+                {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                 "color=c=0x808080:s=640x480:r=25:d=1,drawbox=x=0:y=0:w=10:h=480:color=white:t=fill,"
+                 "drawgrid=w=64:h=48:color=0x303030",
+                 "-c:v", "ffv1", "-pix_fmt", "yuv420p", path});
+            if (!error.isEmpty())
+                qWarning("%s", qPrintable(error));
+        }
+        return path;
+    }
+
+    // Adds a task, sets its output and runs it to its end.
+    QString Convert(const QString& in, const TInputOptions& input, const TOutputOptions& output, Run& run)
+    {
+        Recorder recorder(encoder_, run);
+        encoder_.ClearTasks();
+        const int task = encoder_.AddTask(in, input);
+        if (task < 0)
+            return "AddTask: " + encoder_.LastErrMsg();
+        if (!encoder_.SetOutputFile(task, output.FileName, output))
+            return "SetOutputFile: " + encoder_.LastErrMsg();
+        if (!encoder_.Start(1))
+            return "Start: " + encoder_.LastErrMsg();
+        if (!QTest::qWaitFor([&] { return !run.ends.isEmpty(); }, kConversionTimeout_ms))
+            return "no terminate event";
+        return QString();
+    }
+
+    // A plain conversion that must work: the engine is not left broken.
+    void ConvertsNormally()
+    {
+        Run run;
+        const QString out = dir_.filePath("after.flv");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "flv";
+        output.TimeLength = 1000000;
+        QCOMPARE(Convert(Clip("plain.mp4", {}), Input(), output, run), QString());
+        QCOMPARE(run.ends.size(), 1);
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+        QVERIFY(run.ends[0].Finished);
+        QCOMPARE(converttest::Probe(out).videoPackets, 25);
+    }
+
+    QTemporaryDir dir_;
+    TFFEncoder encoder_;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        // Nothing converts before a player loaded the module.
+        QVERIFY(encoder_.AddTask(Clip("plain.mp4", {}), Input()) < 0);
+        QVERIFY2(encoder_.LastErrMsg().contains("not loaded"), qPrintable(encoder_.LastErrMsg()));
+
+        media::TFFPlayer player;
+        QVERIFY2(player.LoadAVLib(QStringLiteral(VANTOREL_LIBAV_DIR), true), qPrintable(player.LastErrMsg()));
+    }
+
+    void outputsReadBack_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("videoCodec");
+        QTest::addColumn<QString>("audioCodec");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<int>("sampleRate");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("probedVideo");
+        QTest::addColumn<QString>("probedAudio");
+        QTest::addColumn<QString>("probedTag");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("probedRate");
+
+        QTest::newRow("flv") << "out.flv" << "flv" << "libmp3lame" << "" << "" << "" << "25" << 22050 << 1
+                             << "flv" << "flv1" << "mp3" << "" << 320 << 240 << "25/1";
+        QTest::newRow("mp4 with the x264 preset and a size")
+            << "out.mp4" << "libx264" << "aac" << "" << "libx264-default" << "160x120" << "30" << 48000 << 2
+            << "mov,mp4,m4a,3gp,3g2,mj2" << "h264" << "aac" << "avc1" << 160 << 120 << "30/1";
+        QTest::newRow("avi xvid tagged DIVX") << "out.avi" << "libxvid" << "libmp3lame" << "DIVX" << "" << ""
+                                              << "12" << 44100 << 2 << "avi" << "mpeg4" << "mp3" << "DIVX" << 320
+                                              << 240 << "12/1";
+        QTest::newRow("avi mpeg4 tagged XVID") << "out2.avi" << "mpeg4" << "libmp3lame" << "XVID" << "" << ""
+                                               << "30000/1001" << 44100 << 1 << "avi" << "mpeg4" << "mp3" << "XVID"
+                                               << 320 << 240 << "30000/1001";
+    }
+
+    // The settings of each target come out as asked, and the output holds
+    // TimeLength of the input from TimeStart (to a frame).
+    void outputsReadBack()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, videoCodec);
+        QFETCH(QString, audioCodec);
+        QFETCH(QString, tag);
+        QFETCH(QString, preset);
+        QFETCH(QString, size);
+        QFETCH(QString, rate);
+        QFETCH(int, sampleRate);
+        QFETCH(int, channels);
+        QFETCH(QString, container);
+        QFETCH(QString, probedVideo);
+        QFETCH(QString, probedAudio);
+        QFETCH(QString, probedTag);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, probedRate);
+
+        ClipOptions clip;
+        clip.width = 320;
+        clip.height = 240;
+        clip.seconds = 3;
+        clip.sound = true;
+        const QString out = dir_.filePath(file);
+        TOutputOptions output = Output(out);
+        output.VideoCodec = videoCodec;
+        output.AudioCodec = audioCodec;
+        output.VideoTag = tag;
+        output.VideoPreset = preset;
+        output.FrameSize = size;
+        output.FrameRate = rate;
+        output.AudioSampleRate = sampleRate;
+        output.AudioChannels = channels;
+        output.VideoBitrate = 400000;
+        output.AudioBitrate = 64000;
+        output.TimeLength = 1500000;
+        Run run;
+        QCOMPARE(Convert(Clip("sound.mp4", clip), Input(700000), output, run), QString());
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+
+        const converttest::Probed probed = converttest::Probe(out);
+        QCOMPARE(probed.error, QString());
+        QCOMPARE(probed.container, container);
+        QCOMPARE(probed.video["codec_name"].toString(), probedVideo);
+        QCOMPARE(probed.audio["codec_name"].toString(), probedAudio);
+        if (!probedTag.isEmpty())
+            QCOMPARE(probed.video["codec_tag_string"].toString(), probedTag);
+        QCOMPARE(probed.video["width"].toInt(), width);
+        QCOMPARE(probed.video["height"].toInt(), height);
+        QCOMPARE(probed.video["r_frame_rate"].toString(), probedRate);
+        QCOMPARE(probed.audio["sample_rate"].toString().toInt(), sampleRate);
+        QCOMPARE(probed.audio["channels"].toInt(), channels);
+        // Constant rate: the frames fill TimeLength to one frame.
+        const QStringList fraction = probedRate.split('/');
+        const double fps = fraction[0].toDouble() / (fraction.size() > 1 ? fraction[1].toDouble() : 1.0);
+        QVERIFY2(qAbs(probed.videoPackets - 1.5 * fps) <= 1.0,
+                 qPrintable(QString("%1 frames at %2 fps").arg(probed.videoPackets).arg(fps)));
+        QVERIFY2(qAbs(probed.duration_s - 1.5) <= 0.1, qPrintable(QString::number(probed.duration_s)));
+    }
+
+    void firstFrameIsTheOneAtTheStart_data()
+    {
+        QTest::addColumn<qint64>("start_us");
+        QTest::addColumn<int>("frame");
+        // 25 fps, a key frame every 25 frames: both starts lie inside a GOP.
+        QTest::newRow("on a frame") << qint64(1520000) << 38;
+        QTest::newRow("inside a frame") << qint64(1510000) << 37;
+        QTest::newRow("just before the next key frame") << qint64(1990000) << 49;
+    }
+
+    // Frames before TimeStart are decoded and dropped, not rounded to a key
+    // frame; the frame shown at TimeStart opens the output.
+    void firstFrameIsTheOneAtTheStart()
+    {
+        QFETCH(qint64, start_us);
+        QFETCH(int, frame);
+        ClipOptions clip;
+        clip.width = 320;
+        clip.height = 240;
+        clip.seconds = 3;
+        clip.keyframeInterval = 25;
+        clip.encoderPreset = "veryfast"; // with B-frames: decode order differs from display order
+        const QString out = dir_.filePath("start.mp4");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "libx264";
+        output.TimeLength = 400000;
+        Run run;
+        QCOMPARE(Convert(Clip("gop.mp4", clip), Input(start_us), output, run), QString());
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 0)), frame);
+        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 9)), frame + 9);
+        QCOMPARE(converttest::Probe(out).videoPackets, 10);
+    }
+
+    // Sizes no x264 stream takes are refused before anything runs, and an odd
+    // source goes where the encoder allows it.
+    void oddSizedSource()
+    {
+        ClipOptions clip;
+        clip.width = 175;
+        clip.height = 131;
+        clip.videoCodec = "ffv1";
+        clip.encoderPreset.clear();
+        const QString in = Clip("odd.mkv", clip);
+        QCOMPARE(converttest::Probe(in).video["width"].toInt(), 175);
+
+        encoder_.ClearTasks();
+        const int task = encoder_.AddTask(in, Input());
+        QVERIFY2(task >= 0, qPrintable(encoder_.LastErrMsg()));
+        TOutputOptions x264 = Output(dir_.filePath("odd.mp4"));
+        x264.VideoCodec = "libx264";
+        QVERIFY(!encoder_.SetOutputFile(task, x264.FileName, x264));
+        QVERIFY2(encoder_.LastErrMsg().contains("libx264"), qPrintable(encoder_.LastErrMsg()));
+
+        TOutputOptions avi = Output(dir_.filePath("odd.avi"));
+        avi.VideoCodec = "mpeg4";
+        Run run;
+        QCOMPARE(Convert(in, Input(), avi, run), QString());
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+        const converttest::Probed probed = converttest::Probe(avi.FileName);
+        QCOMPARE(probed.video["width"].toInt(), 175);
+        QCOMPARE(probed.video["height"].toInt(), 131);
+        QCOMPARE(probed.audio, QJsonObject()); // no sound in, no sound out
+        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(avi.FileName, 7)), 7);
+    }
+
+    // The fitting chain of reclip's job: black bars left and right of a
+    // 4:3 picture in a 16:9 frame.
+    void padAndScaleGiveSideBars()
+    {
+        const QString out = dir_.filePath("bars.mkv");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "ffv1";
+        output.VideoFilters = "pad=854:480:107:0:black,scale=320:180";
+        Run run;
+        QCOMPARE(Convert(StripeClip(), Input(), output, run), QString());
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+        const QByteArray luma = converttest::Luma(out, 320, 180);
+        QVERIFY(!luma.isEmpty());
+        // 107 of 854 columns on each side are black: 40 of 320 after scaling.
+        for (int y = 0; y < 180; y += 10) {
+            for (int x : {0, 20, 37, 282, 300, 319})
+                QVERIFY2(quint8(luma[y * 320 + x]) <= 20, qPrintable(QString("(%1,%2)").arg(x).arg(y)));
+            QVERIFY(quint8(luma[y * 320 + 170]) >= 100);
+        }
+    }
+
+    void cropDropsTheLeftColumns()
+    {
+        const QString out = dir_.filePath("crop.mkv");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "ffv1";
+        output.VideoFilters = "crop=630:480:10:0";
+        Run run;
+        QCOMPARE(Convert(StripeClip(), Input(), output, run), QString());
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+        const QByteArray source = converttest::Luma(StripeClip(), 640, 480);
+        const QByteArray luma = converttest::Luma(out, 630, 480);
+        QVERIFY(!source.isEmpty() && !luma.isEmpty());
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 630; ++x)
+                if (luma[y * 630 + x] != source[y * 640 + x + 10])
+                    QFAIL(qPrintable(QString("differs at (%1,%2)").arg(x).arg(y)));
+    }
+
+    // "nativeeq=5:0" runs in our adjustment stage: each luma sample p becomes
+    // ((p·k) >> 16) + (b + 100)·511/200 − 128 − k/512, clamped, k = (c + 100)·65536/100.
+    void nativeEqLiftsLuma()
+    {
+        ClipOptions clip;
+        clip.width = 320;
+        clip.height = 240;
+        clip.seconds = 1;
+        clip.videoCodec = "ffv1";
+        clip.encoderPreset.clear();
+        const QString in = Clip("pattern.mkv", clip);
+        const QString out = dir_.filePath("eq.mkv");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "ffv1";
+        output.VideoFilters = "nativeeq=5:0";
+        Run run;
+        QCOMPARE(Convert(in, Input(), output, run), QString());
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+        const int brightness = 5;
+        const int contrast = 0;
+        const int k = (contrast + 100) * 65536 / 100;
+        for (int frame : {3, 20}) {
+            const QByteArray source = converttest::Luma(in, 320, 240, frame);
+            const QByteArray luma = converttest::Luma(out, 320, 240, frame);
+            QVERIFY(!source.isEmpty() && !luma.isEmpty());
+            for (int i = 0; i < source.size(); ++i) {
+                const int p = quint8(source[i]);
+                const int expected = std::clamp(((p * k) >> 16) + (brightness + 100) * 511 / 200 - 128 - k / 512, 0, 255);
+                if (quint8(luma[i]) != expected)
+                    QFAIL(qPrintable(QString("sample %1: %2 -> %3, expected %4").arg(i).arg(p).arg(quint8(luma[i])).arg(expected)));
+            }
+        }
+    }
+
+    // Extra options go to the video encoder, else the sound encoder, else
+    // the muxer.
+    void extraOptionsReachTheirOwners()
+    {
+        ClipOptions clip;
+        clip.seconds = 2;
+        clip.sound = true;
+        const QString out = dir_.filePath("ext.mp4");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "libx264";
+        output.AudioCodec = "aac";
+        output.ExtOptions = "g=5<CRLF>keyint_min=5<CRLF>sc_threshold=0<CRLF>aac_coder=fast<CRLF>movflags=faststart";
+        Run run;
+        QCOMPARE(Convert(Clip("sound160.mp4", clip), Input(), output, run), QString());
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+        QCOMPARE(converttest::Probe(out).keyFrames, 10);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.indexOf("moov") >= 0 && bytes.indexOf("moov") < bytes.indexOf("mdat"));
+    }
+
+    // Progress comes on the UI thread, in increasing order, ends at the
+    // whole length; one terminate event per task.
+    void progressAndTerminate()
+    {
+        ClipOptions clip;
+        clip.seconds = 4;
+        clip.sound = true;
+        const QString out = dir_.filePath("progress.flv");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "flv";
+        output.AudioCodec = "libmp3lame";
+        Run run;
+        QCOMPARE(Convert(Clip("four.mp4", clip), Input(1000000), output, run), QString());
+        QVERIFY(!run.offUiThread);
+        QVERIFY(!run.progress.isEmpty());
+        for (int i = 1; i < run.progress.size(); ++i) {
+            QVERIFY(run.progress[i].CurrentDuration >= run.progress[i - 1].CurrentDuration);
+            QVERIFY(run.progress[i].FrameNumber >= run.progress[i - 1].FrameNumber);
+        }
+        const TProgressInfo& last = run.progress.last();
+        QCOMPARE(last.TotalDuration, qint64(3000000));
+        QCOMPARE(last.CurrentDuration, qint64(3000000));
+        QCOMPARE(last.FrameNumber, qint64(75));
+        QCOMPARE(last.CurrentSize, QFileInfo(out).size());
+        QCOMPARE(last.TaskIndex, 0);
+        QCOMPARE(run.ends.size(), 1);
+        QCOMPARE(run.ends[0].TaskIndex, 0);
+        QVERIFY(run.ends[0].Finished);
+        QVERIFY(!run.ends[0].Exception);
+        QVERIFY(!encoder_.Working());
+        // Nothing more comes once the task has ended.
+        const int events = run.progress.size();
+        QCoreApplication::processEvents();
+        QCOMPARE(run.progress.size(), events);
+        QCOMPARE(run.ends.size(), 1);
+    }
+
+    // Stop(true) in the middle returns soon, and the file ends where the
+    // conversion stopped, with its trailer.
+    void stopInTheMiddle()
+    {
+        ClipOptions clip;
+        clip.width = 320;
+        clip.height = 240;
+        clip.seconds = 30;
+        clip.sound = true;
+        const QString in = Clip("long.mp4", clip);
+        const QString out = dir_.filePath("stopped.mp4");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "libx264";
+        output.AudioCodec = "aac";
+        output.VideoPreset = "libx264-default";
+        Run run;
+        Recorder recorder(encoder_, run);
+        encoder_.ClearTasks();
+        const int task = encoder_.AddTask(in, Input());
+        QVERIFY(task >= 0);
+        QVERIFY2(encoder_.SetOutputFile(task, out, output), qPrintable(encoder_.LastErrMsg()));
+        QVERIFY(encoder_.Start(1));
+        QVERIFY(QTest::qWaitFor([&] { return !run.progress.isEmpty() || !run.ends.isEmpty(); }, kConversionTimeout_ms));
+        QVERIFY2(run.ends.isEmpty(), "the conversion ended before it could be stopped");
+        QElapsedTimer timer;
+        timer.start();
+        encoder_.Stop(true);
+        const qint64 stop_ms = timer.elapsed();
+        QVERIFY2(stop_ms < kStopBound_ms, qPrintable(QString("Stop took %1 ms").arg(stop_ms)));
+        QVERIFY(!encoder_.Working());
+        QVERIFY(QTest::qWaitFor([&] { return !run.ends.isEmpty(); }, kConversionTimeout_ms));
+        QCoreApplication::processEvents();
+        QCOMPARE(run.ends.size(), 1);
+        QVERIFY(!run.ends[0].Finished);
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+
+        const converttest::Probed probed = converttest::Probe(out);
+        QCOMPARE(probed.error, QString());
+        QVERIFY(probed.videoPackets > 0);
+        QVERIFY2(probed.duration_s > 0 && probed.duration_s < 30.0, qPrintable(QString::number(probed.duration_s)));
+        QVERIFY2(probed.duration_s * 1e6 <= run.progress.last().CurrentDuration + 500000,
+                 qPrintable(QString("%1 s written, progress at %2 us").arg(probed.duration_s).arg(run.progress.last().CurrentDuration)));
+        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 0)), 0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("videoCodec");
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("missing input") << "missing.mp4" << "flv" << "" << "" << "r.flv" << "does not exist";
+        QTest::newRow("text named .mp4") << "text.mp4" << "flv" << "" << "" << "r.flv" << "as a media file";
+        QTest::newRow("sound only") << "tone.m4a" << "flv" << "" << "" << "r.flv" << "No video stream";
+        QTest::newRow("unknown encoder") << "plain.mp4" << "libnothing" << "" << "" << "r.flv"
+                                         << "Unknown video encoder \"libnothing\"";
+        QTest::newRow("unknown preset") << "plain.mp4" << "libx264" << "libx264-fastest" << "" << "r.mp4"
+                                        << "Unknown video preset \"libx264-fastest\"";
+        QTest::newRow("option nobody takes") << "plain.mp4" << "libx264" << "" << "g=5<CRLF>wobble=3" << "r.mp4"
+                                             << "\"wobble\"";
+        QTest::newRow("option value refused") << "plain.mp4" << "libx264" << "" << "g=many" << "r.mp4"
+                                              << "\"g\"";
+        QTest::newRow("unknown container") << "plain.mp4" << "flv" << "" << "" << "r.nothing" << "container";
+        QTest::newRow("output folder missing") << "plain.mp4" << "flv" << "" << "" << "nofolder/r.flv"
+                                               << "output folder";
+        QTest::newRow("output folder is a file") << "plain.mp4" << "flv" << "" << "" << "text.mp4/r.flv"
+                                                 << "output folder";
+    }
+
+    // Each refusal names its reason, at AddTask, SetOutputFile or through
+    // OnTerminate, and the next task converts normally.
+    void refusals()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, videoCodec);
+        QFETCH(QString, preset);
+        QFETCH(QString, extra);
+        QFETCH(QString, output);
+        QFETCH(QString, reason);
+
+        Clip("plain.mp4", {});
+        ClipOptions tone;
+        tone.soundOnly = true;
+        Clip("tone.m4a", tone);
+        QFile text(dir_.filePath("text.mp4"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("This is not a video.\n");
+        text.close();
+
+        TOutputOptions options = Output(dir_.filePath(output));
+        options.VideoCodec = videoCodec;
+        options.VideoPreset = preset;
+        options.ExtOptions = extra;
+        Run run;
+        const QString refused = Convert(dir_.filePath(input), Input(), options, run);
+        const QString message = refused.isEmpty() ? run.ends.value(0).ExceptionMsg : refused;
+        if (refused.isEmpty()) {
+            QCOMPARE(run.ends.size(), 1);
+            QVERIFY(run.ends[0].Exception);
+            QVERIFY(!run.ends[0].Finished);
+        }
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(!message.contains('\n'));
+        ConvertsNormally();
+    }
+};
+
+QTEST_MAIN(ConverterTest)
+#include "ConverterTest.moc"
