@@ -16,6 +16,10 @@ AudioOutput::~AudioOutput() { Close(); }
 bool AudioOutput::Open(int sampleRate, int channels, Fill fill, std::string& error)
 {
     Close();
+    // SDL would otherwise catch SIGINT and SIGTERM for its event queue, which
+    // nobody reads here: the program would no longer end on either while
+    // sound plays. The hint must be set before SDL starts.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL counts the starts of each subsystem, so several players may share it.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();

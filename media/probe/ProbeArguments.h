@@ -16,8 +16,14 @@ struct ProbeArguments {
     QString filters;
     std::optional<double> play_s;
 
-    // nullopt with `error` set when the line is not understood.
-    static std::optional<ProbeArguments> Parse(const QStringList& arguments, QString& error);
+    // The longest play, and the farthest seek either way.
+    static constexpr double kMaxPlay_s = 24 * 3600;
+    static constexpr qint64 kMaxSeek_ms = qint64{1000} * 1000 * 1000 * 1000;
+
+    enum class Verdict { Understood, NotUnderstood, OutOfRange };
+
+    // Fills `parsed`; anything else leaves a reason in `error`.
+    static Verdict Parse(const QStringList& arguments, ProbeArguments& parsed, QString& error);
 };
 
 } // namespace media

@@ -3,7 +3,10 @@
 //   media-probe FILE [--seek MS] [--grab OUT.png] [--filters TEXT] [--play SECONDS]
 // Prints "duration_ms=… width=… height=… audio=0|1"; with --play one line per
 // position and state event received. A file that cannot be opened gives the
-// reason on one line (standard error) and exit code 2; a bad command line 1.
+// reason on one line (standard error) and exit code 2, and so does a value
+// out of range (a seek beyond a million seconds, a play time that is
+// negative, not a number or longer than a day); a command line not
+// understood gives exit code 1.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
@@ -18,6 +21,7 @@ namespace {
 
 constexpr int kExitBadArguments = 1;
 constexpr int kExitCannotOpen = 2;
+constexpr int kExitOutOfRange = 2;
 constexpr int kExitGrabFailed = 3;
 
 QTextStream& Out()
@@ -58,13 +62,15 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QString error;
-    const auto arguments = media::ProbeArguments::Parse(QCoreApplication::arguments(), error);
-    if (!arguments) {
+    media::ProbeArguments parsed;
+    const auto verdict = media::ProbeArguments::Parse(QCoreApplication::arguments(), parsed, error);
+    if (verdict != media::ProbeArguments::Verdict::Understood) {
         std::fprintf(stderr, "%s\nusage: media-probe FILE [--seek MS] [--grab OUT.png] [--filters TEXT] "
                              "[--play SECONDS]\n",
                      qPrintable(error));
-        return kExitBadArguments;
+        return verdict == media::ProbeArguments::Verdict::OutOfRange ? kExitOutOfRange : kExitBadArguments;
     }
+    const media::ProbeArguments* arguments = &parsed;
     media::MediaPlayer player;
     media::OpenOptions options;
     options.paused = true;
