@@ -52,6 +52,13 @@ public:
             return true;
         if (!Prepare(frame))
             return false;
+        // Sound that begins after the start is preceded by silence, so it
+        // stays in step with the pictures.
+        if (!started_) {
+            started_ = true;
+            if (first > 0 && !AddSilence(av_rescale(first, encoder_->sample_rate, frame.sample_rate)))
+                return false;
+        }
         const int planes = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame.format))
                                ? frame.ch_layout.nb_channels
                                : 1;
@@ -99,6 +106,27 @@ private:
             pipeline_.Fail("Out of memory");
             return false;
         }
+        return true;
+    }
+
+    bool AddSilence(std::int64_t samples)
+    {
+        samples = std::min(samples, maxSamples_ - samplesIn_);
+        if (samples <= 0)
+            return true;
+        FramePtr silence = MakeFrame();
+        silence->format = encoder_->sample_fmt;
+        silence->nb_samples = static_cast<int>(samples);
+        av_channel_layout_copy(&silence->ch_layout, &encoder_->ch_layout);
+        if (av_frame_get_buffer(silence.get(), 0) < 0 ||
+            av_samples_set_silence(silence->extended_data, 0, silence->nb_samples, encoder_->ch_layout.nb_channels,
+                                   encoder_->sample_fmt) < 0 ||
+            av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(silence->extended_data), silence->nb_samples) <
+                silence->nb_samples) {
+            pipeline_.Fail("Out of memory");
+            return false;
+        }
+        samplesIn_ += samples;
         return true;
     }
 
@@ -176,6 +204,7 @@ private:
     SwrContextPtr swr_;
     std::unique_ptr<AVAudioFifo, FifoDeleter> fifo_;
     std::int64_t nextInput_ = 0;
+    bool started_ = false;
     std::int64_t samplesIn_ = 0;
     std::int64_t samplesOut_ = 0;
 };

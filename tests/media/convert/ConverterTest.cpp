@@ -498,6 +498,25 @@ private slots:
         QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 0)), 0);
     }
 
+    // A disk that fills up ends the task with the reason; the file is closed
+    // and the next task runs.
+    void fullDisk()
+    {
+        const QString out = dir_.filePath("full.flv");
+        QFile::remove(out);
+        if (!QFile::link("/dev/full", out))
+            QSKIP("no /dev/full here");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "flv";
+        Run run;
+        QCOMPARE(Convert(Clip("plain.mp4", {}), Input(), output, run), QString());
+        QCOMPARE(run.ends.size(), 1);
+        QVERIFY(run.ends[0].Exception);
+        QVERIFY(!run.ends[0].Finished);
+        QVERIFY2(run.ends[0].ExceptionMsg.contains("No space left on device"), qPrintable(run.ends[0].ExceptionMsg));
+        ConvertsNormally();
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("input");
