@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+// The window's own pictures, kept in the library's resources.
+static void LoadLookPictures() { Q_INIT_RESOURCE(animclip); }
+
 namespace animclip {
 namespace {
 
@@ -84,7 +87,7 @@ void TForm1::BuildControls()
     QGroupBox* input = BuildInputSettings();
     input->setGeometry(kRightColumnLeft, 4, kRightColumnWidth, 214);
     QGroupBox* output = BuildOutputSettings();
-    output->setGeometry(kRightColumnLeft, 224, kRightColumnWidth, 106);
+    output->setGeometry(kRightColumnLeft, 224, kRightColumnWidth, 110);
     BuildRecordingButtons();
 
     // The status text is kept up to date but not shown in this window.
@@ -205,10 +208,12 @@ QGroupBox* TForm1::BuildOutputSettings()
 {
     auto* group = new QGroupBox(QStringLiteral("Output GIF Settings"), ClientArea());
     group->setObjectName(QStringLiteral("OutputGIFSettingsGroup"));
+    // The group's title already keeps the rows below it; the rows get their
+    // full height, so the spin box has room for both arrows.
     auto* form = new QFormLayout(group);
-    form->setContentsMargins(6, 14, 4, 6);
+    form->setContentsMargins(6, 8, 4, 4);
     form->setHorizontalSpacing(6);
-    form->setVerticalSpacing(5);
+    form->setVerticalSpacing(4);
 
     bsSkinSpinEdit1_ = new QSpinBox(group);
     bsSkinSpinEdit1_->setObjectName(QStringLiteral("bsSkinSpinEdit1"));
@@ -216,9 +221,24 @@ QGroupBox* TForm1::BuildOutputSettings()
     bsSkinSpinEdit1_->setSingleStep(1);
     bsSkinSpinEdit1_->setValue(10);
     bsSkinSpinEdit1_->setMinimumWidth(56);
+    // Under the program's look the box has a plain border, and the style then
+    // draws its buttons without arrows: they come from pictures of our own.
+    LoadLookPictures();
+    bsSkinSpinEdit1_->setStyleSheet(QStringLiteral(
+        "QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: padding; width: 14px; border: none;"
+        " border-left: 1px solid #8b9bad; background: #f3f5f8; }"
+        "QSpinBox::up-button { subcontrol-position: top right; }"
+        "QSpinBox::down-button { subcontrol-position: bottom right; border-top: 1px solid #aebccb; }"
+        "QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background: #c3cfdc; }"
+        "QSpinBox::up-arrow { image: url(:/animclip/spin-up.xpm); width: 7px; height: 4px; }"
+        "QSpinBox::down-arrow { image: url(:/animclip/spin-down.xpm); width: 7px; height: 4px; }"));
+    // The label keeps a gap to the arrows at the box's right edge.
     auto* rate = new QHBoxLayout;
+    rate->setSpacing(6);
     rate->addWidget(bsSkinSpinEdit1_);
-    rate->addWidget(new QLabel(QStringLiteral("fps"), group));
+    auto* fps = new QLabel(QStringLiteral("fps"), group);
+    fps->setObjectName(QStringLiteral("FpsLabel"));
+    rate->addWidget(fps);
     rate->addStretch();
     form->addRow(QStringLiteral("Frame rate:"), rate);
 

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +49,7 @@ private slots:
     void stepBeforeAnyVideoLeavesSteppingFree();
     void openDialogIsBuiltAtShowAndCancelChangesNothing();
     void outputSettingsAtStart();
+    void frameRateArrowsLeaveTheLabelReadable();
     void frameRateSetsTheGrabInterval_data();
     void frameRateSetsTheGrabInterval();
     void outputChoicesAreLogged();
@@ -207,6 +210,52 @@ void WindowControlsTest::outputSettingsAtStart()
         QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
     }
     QVERIFY(window.NewLines().isEmpty());
+}
+
+void WindowControlsTest::frameRateArrowsLeaveTheLabelReadable()
+{
+    WindowUnderTest window;
+    QSpinBox* rate = window->bsSkinSpinEdit1();
+    auto* fps = window->findChild<QLabel*>(QStringLiteral("FpsLabel"));
+    QVERIFY(fps);
+    QCOMPARE(fps->text(), QStringLiteral("fps"));
+    QVERIFY(rate->isVisible() && fps->isVisible());
+    QWidget* group = rate->parentWidget();
+    QCOMPARE(fps->parentWidget(), group);
+
+    // The box gets the height it asks for, and the label its text's width,
+    // a few pixels clear of the box.
+    QVERIFY2(rate->height() >= rate->sizeHint().height(), qPrintable(QString::number(rate->height())));
+    QVERIFY(fps->width() >= fps->fontMetrics().horizontalAdvance(fps->text()));
+    const int gap = fps->geometry().left() - (rate->geometry().right() + 1);
+    QVERIFY2(gap >= 4, qPrintable(QStringLiteral("gap %1").arg(gap)));
+
+    // The arrow buttons where the window's style puts them: inside the box,
+    // each large enough for an arrow.
+    QStyleOptionSpinBox option;
+    option.initFrom(rate);
+    option.rect = rate->rect();
+    option.subControls = QStyle::SC_All;
+    option.frame = rate->hasFrame();
+    option.buttonSymbols = rate->buttonSymbols();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    for (const QStyle::SubControl arrow : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const QRect button =
+            rate->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, rate).translated(rate->pos());
+        const QString shown = QStringLiteral("%1,%2 %3x%4")
+                                  .arg(button.x())
+                                  .arg(button.y())
+                                  .arg(button.width())
+                                  .arg(button.height());
+        QVERIFY2(rate->geometry().contains(button), qPrintable(shown));
+        QVERIFY2(button.width() >= 12 && button.height() >= 8, qPrintable(shown));
+    }
+
+    // The rows below still fit in the group.
+    for (QWidget* row : {static_cast<QWidget*>(window->spSkinComboBox2()),
+                         static_cast<QWidget*>(window->spSkinCheckRadioBox3())}) {
+        QVERIFY2(group->contentsRect().contains(row->geometry()), qPrintable(row->objectName()));
+    }
 }
 
 void WindowControlsTest::frameRateSetsTheGrabInterval_data()
