@@ -57,8 +57,10 @@ TForm1::~TForm1()
 {
     // The picture path reads the live cells until the player has stopped.
     FFPlayer_->Stop(true);
-    for (std::atomic<std::int32_t>* cell : {&FBrightness_, &FContrast_, &FSaturation_, &FHue_}) {
-        FFPlayer_->UnregisterLiveCell(cell);
+    if (LiveCellsRegistered_) {
+        for (std::atomic<std::int32_t>* cell : {&FBrightness_, &FContrast_, &FSaturation_, &FHue_}) {
+            FFPlayer_->UnregisterLiveCell(cell);
+        }
     }
 }
 

@@ -3,7 +3,10 @@
 #include "cropeditor/CropEditorHost.h"
 #include "cropeditor/CropFields.h"
 #include "cropeditor/PictureGeometry.h"
+#include "media/ffplayer/EncoderRecords.h"
+#include "media/ffplayer/TFFEncoder.h"
 #include "media/ffplayer/TPlayState.h"
+#include "reclip/TFormat.h"
 #include "shell/ProgramWindow.h"
 
 #include <QColor>
@@ -12,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -156,6 +160,16 @@ public:
     void SaveButtonClick();
     // The encoder's stop; the end of StopConvertButtonClick.
     void StopConversionJob();
+    // The encoder's events: the player follows the input time converted;
+    // the end of the last task ends the job and opens its result.
+    void FFVCLProgress(const media::TProgressInfo& AInfo);
+    void FFVCLTerminate(const media::TTerminateInfo& AInfo);
+    const TFormats& Profiles() const { return Profiles_; }
+    media::TFFEncoder& FFVCL();
+    const media::TInputOptions& JobInput() const { return JobInput_; }
+    const media::TOutputOptions& JobOutput() const { return JobOutput_; }
+    // Empty until the first job of the run starts.
+    const QString& ResultFolder() const { return ResultFolder_; }
 
     // --- state ------------------------------------------------------------
     const MainState& State() const { return state_; }
@@ -258,6 +272,7 @@ private:
         RefuseOpen(shell::clm::MessageOf(mark, values...), shell::clm::CodeOf(mark));
     }
     bool LoadPlayerLibraries();
+    bool RegisterLiveCells();
     // A file has been chosen in the open dialog.
     bool FileChosen() const;
     bool ChosenFileExists() const;
@@ -283,6 +298,7 @@ private:
     std::atomic<std::int32_t> FContrast_{0};
     std::atomic<std::int32_t> FSaturation_{0};
     std::atomic<std::int32_t> FHue_{0};
+    bool LiveCellsRegistered_ = false;
     // The last position the player reported, 0 included: where a frame step
     // starts from.
     qint64 ShownPTS_us_ = 0;
@@ -293,6 +309,24 @@ private:
     quint8 SnapshotFormat_ = 0;
 
     // Conversion job state
+    // The output profiles, in file order, for the whole run.
+    TFormats Profiles_;
+    // Created on first use; the records of the job it runs are reset at
+    // every Start.
+    std::unique_ptr<media::TFFEncoder> FFVCL_;
+    media::TInputOptions JobInput_;
+    media::TOutputOptions JobOutput_;
+    QString ResultFolder_;
+    // The input time the encoder has reached, where the player was last
+    // sent, and a target that waits while the player is still seeking (a
+    // newer one replaces it).
+    qint64 ProgressPTS_ = 0;
+    qint64 LastProgressSeek_ = 0;
+    std::optional<qint64> PendingProgressSeek_;
+    void ConnectSettingLists();
+    QString ResultFile() const;
+    bool FillOptionBlock();
+    void SendPlayerToProgress();
 
     // Controls (owned by their Qt parents).
     media::TFFPlayer* FFPlayer_ = nullptr;

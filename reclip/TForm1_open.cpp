@@ -58,18 +58,15 @@ void TForm1::OpenVideo(const QString& filename)
 bool TForm1::LoadPlayerLibraries()
 {
     const QString libraryFolder = QDir(ProgramFolder()).filePath(QStringLiteral("LibAV"));
-    if (!FFPlayer_->AVLibLoaded()) {
-        if (!FFPlayer_->LoadAVLib(libraryFolder, true)) {
-            RefuseOpen(shell::clm::CLM_FFPlayerLoadAVLib, FFPlayer_->LastErrMsg());
-            return false;
-        }
-        // The adjustment filters read these cells for every picture; they
-        // must be known to the picture path before a filter text names them.
-        bool registered = true;
-        for (std::atomic<std::int32_t>* cell : {&FBrightness_, &FContrast_, &FHue_, &FSaturation_}) {
-            registered = FFPlayer_->RegisterLiveCell(cell) && registered;
-        }
-        if (!registered) {
+    if (!FFPlayer_->AVLibLoaded() && !FFPlayer_->LoadAVLib(libraryFolder, true)) {
+        RefuseOpen(shell::clm::CLM_FFPlayerLoadAVLib, FFPlayer_->LastErrMsg());
+        return false;
+    }
+    // The libraries stay loaded for the process; the adjustment filters of
+    // this window's player learn its cells once.
+    if (!LiveCellsRegistered_) {
+        LiveCellsRegistered_ = RegisterLiveCells();
+        if (!LiveCellsRegistered_) {
             RefuseOpen(shell::clm::CLM_VF);
         }
     }
@@ -78,6 +75,17 @@ bool TForm1::LoadPlayerLibraries()
         return false;
     }
     return true;
+}
+
+bool TForm1::RegisterLiveCells()
+{
+    // The adjustment filters read these cells for every picture; they must
+    // be known to the picture path before a filter text names them.
+    bool registered = true;
+    for (std::atomic<std::int32_t>* cell : {&FBrightness_, &FContrast_, &FHue_, &FSaturation_}) {
+        registered = FFPlayer_->RegisterLiveCell(cell) && registered;
+    }
+    return registered;
 }
 
 void TForm1::UpdateVideoFilters()

@@ -329,4 +329,4 @@ void WindowLayoutTest::timeFieldsWithoutVideoDoNothing()
 }
 
 QTEST_MAIN(WindowLayoutTest)
-#include "tst_window_layout.moc"
+#include "tst_reclip_layout.moc"
