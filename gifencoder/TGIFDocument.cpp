@@ -27,6 +27,14 @@ int TGIFDocument::Add(const TGraphic& Source) {
   return index;
 }
 
+int TGIFDocument::Add(PreparedFrame&& Prepared) {
+  auto frame = std::make_unique<TGIFSubImage>(*this);
+  frame->Assign(std::move(Prepared));
+  const int index = FImages.Add(std::move(frame));
+  Changed();
+  return index;
+}
+
 int TGIFDocument::Add(std::unique_ptr<TGIFSubImage> Frame) {
   if (!Frame || &Frame->GIFDocument() != this) throw GIFException("Object type not supported for operation");
   const int index = FImages.Add(std::move(Frame));

@@ -12,6 +12,7 @@
 #include "gifencoder/ByteSink.h"
 #include "gifencoder/GIFTypes.h"
 #include "gifencoder/NearestColorSearch.h"
+#include "gifencoder/PreparedFrame.h"
 #include "gifencoder/TGIFDocumentList.h"
 #include "gifencoder/TGIFHeader.h"
 #include "gifencoder/TGraphic.h"
@@ -33,6 +34,10 @@ class TGIFDocument final : public TGraphic {
   // bitmap fails with "Object type not supported for operation". When the
   // import fails no frame is added.
   int Add(const TGraphic& Source);
+  // Adds a picture prepared ahead (PrepareFrame with this document's
+  // settings) as a new frame: the same frame and failures as adding the
+  // picture itself.
+  int Add(PreparedFrame&& Prepared);
   // Appends a frame made for this document.
   int Add(std::unique_ptr<TGIFSubImage> Frame);
 

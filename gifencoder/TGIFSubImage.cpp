@@ -34,6 +34,7 @@ void TGIFSubImage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FImageDescriptor.Width = static_cast<std::uint16_t>(AWidth);
   FImageDescriptor.Height = static_cast<std::uint16_t>(AHeight);
   if (resized) {
+    FEncoded = EncodedImage();
     FData.clear();
     FData.shrink_to_fit();
     FData.assign(static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight), 0);
@@ -87,6 +88,7 @@ std::uint8_t TGIFSubImage::PixelAt(int X, int Y) const {
 
 std::uint8_t* TGIFSubImage::RowStart(int Y) {
   CheckPixel(0, Y);
+  FEncoded = EncodedImage();
   return FData.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width());
 }
 
@@ -98,16 +100,33 @@ void TGIFSubImage::Clear() {
   FExtensions.Clear();
   FColorMap.Clear();
   FData.clear();
+  FEncoded = EncodedImage();
   SetHeight(0);
   SetWidth(0);
   FTransparent = false;
   FGCE = nullptr;
 }
 
+void TGIFSubImage::CheckSourceSize(int AWidth, int AHeight) const {
+  if (AWidth > kMax16 || AHeight > kMax16) throw GIFException("Frame bounds exceed 65535 pixels");
+}
+
+void TGIFSubImage::Assign(PreparedFrame&& Prepared) {
+  Clear();
+  if (Prepared.Width == 0 || Prepared.Height == 0) return;
+  CheckSourceSize(Prepared.Width, Prepared.Height);
+  SetWidth(Prepared.Width);
+  SetHeight(Prepared.Height);
+  if (Prepared.Failure) std::rethrow_exception(Prepared.Failure);
+  if (Prepared.Working.Empty()) return;
+  ImportPixels(Prepared.Working);
+  FEncoded = std::move(Prepared.Encoded);
+}
+
 void TGIFSubImage::Assign(const Bitmap& Source) {
   Clear();
   if (Source.Empty()) return;
-  if (Source.Width() > kMax16 || Source.Height() > kMax16) throw GIFException("Frame bounds exceed 65535 pixels");
+  CheckSourceSize(Source.Width(), Source.Height());
   SetWidth(Source.Width());
   SetHeight(Source.Height());
 
@@ -223,6 +242,10 @@ void TGIFSubImage::SaveToStream(ByteSink& Stream) {
   } else {
     depth = FGIFDocument->BitsPerPixel();
     limit = 1 << depth;
+  }
+  if (FEncoded.Fits(depth, limit, FGIFDocument->Compression(), Interlaced())) {
+    Stream.Write(FEncoded.Bytes.data(), FEncoded.Bytes.size());
+    return;
   }
   std::unique_ptr<TGIFEncoder> encoder;
   if (FGIFDocument->Compression() == gcRLE)

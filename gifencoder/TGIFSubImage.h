@@ -9,6 +9,7 @@
 #include "gifencoder/TGIFExtensionList.h"
 #include "gifencoder/TGIFItem.h"
 #include "gifencoder/TGIFLocalColorMap.h"
+#include "gifencoder/PreparedFrame.h"
 
 namespace gif {
 
@@ -58,7 +59,11 @@ class TGIFSubImage final : public TGIFItem {
   TGIFGraphicControlExtension* GraphicControlExtension() const { return FGCE; }
   bool Transparent() const { return FTransparent; }
 
-  std::uint8_t* Data() { return FData.data(); }
+  // Writable access to the pixels drops the image data compressed ahead.
+  std::uint8_t* Data() {
+    FEncoded = EncodedImage();
+    return FData.data();
+  }
   const std::uint8_t* Data() const { return FData.data(); }
   std::size_t DataSize() const { return FData.size(); }
   bool Empty() const { return FData.empty() || Width() == 0 || Height() == 0; }
@@ -74,6 +79,11 @@ class TGIFSubImage final : public TGIFItem {
   // Makes this frame a copy of the picture: indexed pictures keep their
   // palette, others are reduced with the document's settings.
   void Assign(const Bitmap& Source);
+  // The same for a picture prepared ahead: the same frame, the same
+  // failures in the same order (the size is taken before a failure of the
+  // reduction is raised), and the image data it brings is written when the
+  // frame is saved unchanged.
+  void Assign(PreparedFrame&& Prepared);
   // Empties extensions, local map and pixels and sets the size to 0 x 0.
   void Clear();
   // Recomputes the descriptor's packed byte from the local map.
@@ -84,12 +94,14 @@ class TGIFSubImage final : public TGIFItem {
   friend class TGIFGraphicControlExtension;
 
   void CheckPixel(int X, int Y) const;
+  void CheckSourceSize(int AWidth, int AHeight) const;
   void ImportPixels(const Bitmap& Working);
   void ImportTrueColor(const Bitmap& Working);
 
   TImageDescriptor FImageDescriptor;
   TGIFLocalColorMap FColorMap;
   std::vector<std::uint8_t> FData;
+  EncodedImage FEncoded;  // FData compressed ahead, or empty
   bool FTransparent = false;
   TGIFGraphicControlExtension* FGCE = nullptr;
   // Last member: extensions are freed first, while the frame state they

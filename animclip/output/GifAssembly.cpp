@@ -10,6 +10,7 @@
 #include "shell/Round.h"
 
 #include <stdexcept>
+#include <system_error>
 
 namespace animclip {
 namespace {
@@ -108,17 +109,89 @@ void GifAssembly::SetUpDocument(std::unique_ptr<gif::TGIFDocument>& FImage)
 
 bool GifAssembly::AddFrames(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps, QImage& FrameImage)
 {
+    std::optional<gif::FramePreparationPool> pool;
+    if (workers_ > 1 && FImage != nullptr && !RecordedBitmaps.empty()) {
+        try {
+            pool.emplace(gif::FrameSettingsOf(*FImage), workers_, reduction_);
+        } catch (const std::system_error&) {
+            // No threads to be had: the frames are added one by one.
+        }
+    }
+    if (!pool) {
+        return AddFramesOneByOne(FImage, RecordedBitmaps, FrameImage);
+    }
+    // The pool ends here, on every way out, before anything else happens.
+    return AddFramesInParallel(*FImage, *pool, RecordedBitmaps, FrameImage);
+}
+
+bool GifAssembly::AddFramesOneByOne(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps,
+                                    QImage& FrameImage)
+{
     const int passes = options_.Alternation ? 2 : 1;
     const int n = static_cast<int>(RecordedBitmaps.size());
     try {
-        for (int pass = 1; pass <= passes; ++pass) {
-            for (int i = 1; i <= n; ++i) {
-                const int j = pass == 1 ? i : n - i + 1;
-                AddFrame(FImage, RecordedBitmaps.at(static_cast<std::size_t>(j - 1)), FrameImage);
-                if (host_.Closing()) {
+        for (int index = 0; index < n * passes; ++index) {
+            const int delay_ms = ComposeFrameAt(index, FImage, RecordedBitmaps, FrameImage);
+            GifAnimateAddImage(*FImage, FrameImage, TransparentColor(), delay_ms);
+            if (host_.Closing()) {
+                return false;
+            }
+            StepGauge(index, n, passes);
+        }
+    } catch (const std::exception&) {
+        host_.ReportError(shell::clm::CLM_ProcessingGIF, n);
+        if (host_.Closing()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GifAssembly::AddFramesInParallel(gif::TGIFDocument& document, gif::FramePreparationPool& pool,
+                                      const RecordedFrames& RecordedBitmaps, QImage& FrameImage)
+{
+    const int passes = options_.Alternation ? 2 : 1;
+    const int n = static_cast<int>(RecordedBitmaps.size());
+    // Enough frames ahead to keep every worker busy while this thread
+    // composes the next ones, few enough to bound the pictures held.
+    const std::size_t window = static_cast<std::size_t>(2 * pool.Workers());
+    std::deque<FrameAhead> ahead;
+    int added = 0;
+    const auto addAhead = [&] { return AddFrameAhead(document, pool, ahead, added++, n, passes); };
+    try {
+        for (int index = 0; index < n * passes; ++index) {
+            FrameAhead frame;
+            std::exception_ptr loopFailure;
+            try {
+                frame.delay_ms = ComposeFrameAt(index, &document, RecordedBitmaps, FrameImage);
+            } catch (const std::exception&) {
+                loopFailure = std::current_exception();
+            }
+            if (loopFailure) {
+                // The frames before this one join the document first, as
+                // they would have one by one.
+                while (!ahead.empty()) {
+                    if (!addAhead()) {
+                        return false;
+                    }
+                }
+                std::rethrow_exception(loopFailure);
+            }
+            try {
+                pool.Submit(ToGifBitmap(FrameImage));
+            } catch (const std::exception&) {
+                frame.pictureFailure = std::current_exception();
+            }
+            ahead.push_back(frame);
+            while (ahead.size() >= window) {
+                if (!addAhead()) {
                     return false;
                 }
-                host_.SetGauge(static_cast<int>(shell::Round(i * 100.0 / (n * passes))) + (pass - 1) * 50);
+            }
+        }
+        while (!ahead.empty()) {
+            if (!addAhead()) {
+                return false;
             }
         }
     } catch (const std::exception&) {
@@ -130,23 +203,67 @@ bool GifAssembly::AddFrames(gif::TGIFDocument* FImage, const RecordedFrames& Rec
     return true;
 }
 
-void GifAssembly::AddFrame(gif::TGIFDocument* FImage, const QImage& recorded, QImage& FrameImage)
+bool GifAssembly::AddFrameAhead(gif::TGIFDocument& document, gif::FramePreparationPool& pool,
+                                std::deque<FrameAhead>& ahead, int index, int n, int passes)
 {
-    const QColor background = FrameBackground(options_.TransparentOutside);
-    ComposeFrame(FrameImage, recorded, geometry_, background);
+    const FrameAhead frame = ahead.front();
+    ahead.pop_front();
+    const auto add = [&]() -> int {
+        if (frame.pictureFailure) {
+            std::rethrow_exception(frame.pictureFailure);
+        }
+        return document.Add(pool.TakeNext());
+    };
+    GifAnimateAddImage(document, add, TransparentColor(), frame.delay_ms);
+    if (host_.Closing()) {
+        return false;
+    }
+    StepGauge(index, n, passes);
+    return true;
+}
+
+int GifAssembly::ComposeFrameAt(int index, gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps,
+                                QImage& FrameImage)
+{
+    const int n = static_cast<int>(RecordedBitmaps.size());
+    const int pass = index / n + 1;
+    const int i = index % n + 1;
+    const int j = pass == 1 ? i : n - i + 1;
+    ComposeFrame(FrameImage, RecordedBitmaps.at(static_cast<std::size_t>(j - 1)), geometry_,
+                 FrameBackground(options_.TransparentOutside));
     if (!FImage) {
         throw std::runtime_error("there is no GIF document to add the frame to");
     }
-    const std::optional<gif::TColor> transparent =
-        options_.TransparentOutside ? std::optional<gif::TColor>(ColorOf(background)) : std::nullopt;
-    GifAnimateAddImage(*FImage, FrameImage, transparent, FrameInterval_ms(options_.FrameRate_fps));
+    return FrameInterval_ms(options_.FrameRate_fps);
+}
+
+void GifAssembly::StepGauge(int index, int n, int passes)
+{
+    const int pass = index / n + 1;
+    const int i = index % n + 1;
+    host_.SetGauge(static_cast<int>(shell::Round(i * 100.0 / (n * passes))) + (pass - 1) * 50);
+}
+
+std::optional<gif::TColor> GifAssembly::TransparentColor() const
+{
+    if (!options_.TransparentOutside) {
+        return std::nullopt;
+    }
+    return ColorOf(FrameBackground(true));
 }
 
 int GifAssembly::GifAnimateAddImage(gif::TGIFDocument& document, const QImage& picture,
                                     std::optional<gif::TColor> transparentColor, int delay_ms)
 {
+    return GifAnimateAddImage(
+        document, [&] { return document.Add(ToGifBitmap(picture)); }, transparentColor, delay_ms);
+}
+
+int GifAssembly::GifAnimateAddImage(gif::TGIFDocument& document, const std::function<int()>& add,
+                                    std::optional<gif::TColor> transparentColor, int delay_ms)
+{
     try {
-        const int k = document.Add(ToGifBitmap(picture));
+        const int k = add();
         gif::TGIFSubImage& frame = document.Images()[k];
         if (k == 0 && options_.LoopAnimation) {
             auto loop = std::make_unique<gif::TGIFAppExtNSLoop>(frame);

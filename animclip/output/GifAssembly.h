@@ -3,11 +3,15 @@
 #include "animclip/output/OutputHost.h"
 #include "animclip/output/OutputOptions.h"
 #include "animclip/output/RecordingGeometry.h"
+#include "gifencoder/FramePreparationPool.h"
 #include "gifencoder/TGIFDocument.h"
 
 #include <QImage>
 #include <QString>
 
+#include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,9 +30,23 @@ using RecordedFrames = std::vector<QImage>;
 // block, every frame its delay. Failures are reported through the host and
 // the assembly goes on as far as it sensibly can; once a report has made
 // the host close, it stops without touching the window's state again.
+//
+// With more than one worker, the frames are composed here one after the
+// other and their reduction, dithering and compression run on worker threads
+// while the next frames are composed; each prepared frame joins the document
+// in frame order, with the same reports, gauge steps and Closing checks, in
+// the same order, as adding the frames one by one on this thread. The file
+// is byte for byte the same. With one worker that is what happens.
 class GifAssembly {
 public:
     GifAssembly(OutputHost& host, const RecordingGeometry& geometry, const OutputOptions& options);
+
+    // How many worker threads prepare the frames: one per core unless set;
+    // 1 adds every frame on the calling thread.
+    void SetWorkers(int workers) { workers_ = workers; }
+    // What reduces each frame's picture on the workers (the document's own
+    // reduction unless set).
+    void SetFrameReduction(gif::FrameReduction reduction) { reduction_ = std::move(reduction); }
 
     // Shows the processing window, replaces FImage by a new document holding
     // the frames, empties RecordedBitmaps and previews the GIF. Returns the
@@ -43,20 +61,45 @@ public:
     // reporting a failure.
     int GifAnimateAddImage(gif::TGIFDocument& document, const QImage& picture,
                            std::optional<gif::TColor> transparentColor, int delay_ms);
+    // The same for a frame whose picture was prepared ahead; `add` adds it
+    // to the document and returns its index.
+    int GifAnimateAddImage(gif::TGIFDocument& document, const std::function<int()>& add,
+                           std::optional<gif::TColor> transparentColor, int delay_ms);
 
     // Creates the new document with the options' colour reduction, dither
     // mode and LZW compression, freeing the old one first.
     void SetUpDocument(std::unique_ptr<gif::TGIFDocument>& FImage);
 
 private:
+    // A frame composed and handed to the workers, waiting to join the
+    // document: its delay, or the failure that making its picture gave.
+    struct FrameAhead {
+        int delay_ms = 0;
+        std::exception_ptr pictureFailure;
+    };
+
     // The frame loop; false when the host is closing and nothing more may be
     // touched.
     bool AddFrames(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps, QImage& FrameImage);
-    void AddFrame(gif::TGIFDocument* FImage, const QImage& recorded, QImage& FrameImage);
+    bool AddFramesOneByOne(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps, QImage& FrameImage);
+    bool AddFramesInParallel(gif::TGIFDocument& document, gif::FramePreparationPool& pool,
+                             const RecordedFrames& RecordedBitmaps, QImage& FrameImage);
+    // Composes frame `index` of the assembly (counting both passes) and
+    // returns its delay; throws what the one-by-one loop would report.
+    int ComposeFrameAt(int index, gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps,
+                       QImage& FrameImage);
+    // Adds the oldest frame ahead and steps the gauge; false when the host
+    // is closing.
+    bool AddFrameAhead(gif::TGIFDocument& document, gif::FramePreparationPool& pool, std::deque<FrameAhead>& ahead,
+                       int index, int n, int passes);
+    void StepGauge(int index, int n, int passes);
+    std::optional<gif::TColor> TransparentColor() const;
 
     OutputHost& host_;
     RecordingGeometry geometry_;
     OutputOptions options_;
+    int workers_ = gif::DefaultWorkerCount();
+    gif::FrameReduction reduction_ = gif::ReduceForFrame;
 };
 
 } // namespace animclip
