@@ -89,6 +89,30 @@ QImage RecordedFrame(const animclip::RecordingGeometry& geometry, const QColor& 
     return frame;
 }
 
+QImage SceneFrame(const animclip::RecordingGeometry& geometry, int index)
+{
+    QImage frame(geometry.StoredFrameSize(), QImage::Format_RGB32);
+    QPainter painter(&frame);
+    QLinearGradient sky(0, 0, frame.width(), frame.height());
+    sky.setColorAt(0, QColor(20 + 3 * index, 40, 120));
+    sky.setColorAt(1, QColor(240, 180 - 2 * index, 60));
+    painter.fillRect(frame.rect(), sky);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int k = 0; k < 5; ++k) {
+        QRadialGradient ball(QPointF(20 + (index * (k + 3) * 7) % frame.width(), 30 + k * 25), 18);
+        ball.setColorAt(0, QColor::fromHsv((k * 70 + index * 9) % 360, 200, 255));
+        ball.setColorAt(1, QColor::fromHsv((k * 70 + index * 9 + 40) % 360, 255, 90));
+        painter.setBrush(ball);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(ball.center(), 18, 14);
+    }
+    // Hard-edged bars whose number counts the frames.
+    for (int k = 0; k <= index % 8; ++k) {
+        painter.fillRect(QRectF(frame.width() / 2.0 + 6 * k, frame.height() / 2.0, 4, 12), Qt::white);
+    }
+    return frame;
+}
+
 gif::TGIFColor DecodedFrame::ColorAt(int x, int y) const
 {
     return colors.at(IndexAt(x, y));
@@ -184,4 +208,42 @@ DecodedGif DecodeGif(const QString& path)
 QString ColorText(const gif::TGIFColor& color)
 {
     return QStringLiteral("(%1, %2, %3)").arg(color.Red).arg(color.Green).arg(color.Blue);
+}
+
+Assembly::Assembly()
+{
+    host.appData = appData.Path();
+}
+
+void Assembly::Record(const animclip::RecordingGeometry& geometry, const QList<QColor>& insides)
+{
+    for (const QColor& inside : insides) {
+        RecordedBitmaps.push_back(RecordedFrame(geometry, inside));
+    }
+}
+
+void Assembly::Run(const animclip::RecordingGeometry& geometry, const animclip::OutputOptions& options)
+{
+    animclip::GifAssembly assembly(host, geometry, options);
+    if (workers > 0) {
+        assembly.SetWorkers(workers);
+    }
+    if (reduction) {
+        assembly.SetFrameReduction(reduction);
+    }
+    resultFolder = assembly.Run(FImage, RecordedBitmaps);
+}
+
+QString Assembly::OutGif() const
+{
+    return appData.Path(QStringLiteral("Tavrelin/Vantorel/out.gif"));
+}
+
+void Assembly::CloseOnReport()
+{
+    host.onReport = [this] {
+        host.closing = true;
+        RecordedBitmaps.clear();
+        FImage.reset();
+    };
 }

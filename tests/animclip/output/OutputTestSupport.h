@@ -7,6 +7,8 @@
 #include "animclip/output/OutputHost.h"
 #include "animclip/output/RecordingGeometry.h"
 #include "gifencoder/GIFTypes.h"
+#include "gifencoder/PreparedFrame.h"
+#include "gifencoder/TGIFDocument.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +73,25 @@ private:
 QByteArray ReadFile(const QString& path);
 void WriteFile(const QString& path, const QByteArray& bytes);
 
+// One assembly as the window runs it: a recording host over a private
+// application-data folder, the window's FImage and RecordedBitmaps.
+struct Assembly {
+    TemporaryFolder appData;
+    RecordingHost host;
+    std::unique_ptr<gif::TGIFDocument> FImage = std::make_unique<gif::TGIFDocument>();
+    animclip::RecordedFrames RecordedBitmaps;
+    QString resultFolder;
+    int workers = 0;                // 0: the assembly's own choice
+    gif::FrameReduction reduction;  // empty: the document's own
+
+    Assembly();
+    void Record(const animclip::RecordingGeometry& geometry, const QList<QColor>& insides);
+    void Run(const animclip::RecordingGeometry& geometry, const animclip::OutputOptions& options);
+    QString OutGif() const;
+    // The window's close, as it runs inside a report the user confirms.
+    void CloseOnReport();
+};
+
 // The geometry of the worked example: video 640 x 480, crop 320 x 240 at
 // (64, 48), GIF 100*100; frames are stored at 200 x 150.
 animclip::RecordingGeometry ExampleGeometry();
@@ -77,6 +99,11 @@ animclip::RecordingGeometry ExampleGeometry();
 // A recorded frame at the geometry's stored size: blue, with the crop area
 // (as the frame's scale puts it) filled with `inside`.
 QImage RecordedFrame(const animclip::RecordingGeometry& geometry, const QColor& inside);
+
+// Recorded frame number `index` of a moving scene at the geometry's stored
+// size: gradients, soft-edged shapes and bars in hundreds of colours, moving
+// from frame to frame.
+QImage SceneFrame(const animclip::RecordingGeometry& geometry, int index);
 
 // What giflib's DGifSlurp reads from a GIF.
 struct DecodedFrame {

@@ -28,40 +28,6 @@ gif::TGIFColor GifColorOf(const QColor& color)
     return Rgb(color.red(), color.green(), color.blue());
 }
 
-// One assembly as the window runs it: a recording host over a private
-// application-data folder, the window's FImage and RecordedBitmaps.
-struct Assembly {
-    TemporaryFolder appData;
-    RecordingHost host;
-    std::unique_ptr<gif::TGIFDocument> FImage = std::make_unique<gif::TGIFDocument>();
-    animclip::RecordedFrames RecordedBitmaps;
-    QString resultFolder;
-
-    Assembly() { host.appData = appData.Path(); }
-
-    void Record(const RecordingGeometry& geometry, const QList<QColor>& insides)
-    {
-        for (const QColor& inside : insides) {
-            RecordedBitmaps.push_back(RecordedFrame(geometry, inside));
-        }
-    }
-    void Run(const RecordingGeometry& geometry, const OutputOptions& options)
-    {
-        resultFolder = animclip::GifAssembly(host, geometry, options).Run(FImage, RecordedBitmaps);
-    }
-    QString OutGif() const { return appData.Path(QStringLiteral("Tavrelin/Vantorel/out.gif")); }
-
-    // The window's close, as it runs inside a report the user confirms.
-    void CloseOnReport()
-    {
-        host.onReport = [this] {
-            host.closing = true;
-            RecordedBitmaps.clear();
-            FImage.reset();
-        };
-    }
-};
-
 // out.gif as giflib reads it, checked for what every GIF of the assembly has.
 DecodedGif ReadOutGif(const Assembly& assembly, const RecordingGeometry& geometry)
 {
