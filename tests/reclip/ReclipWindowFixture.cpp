@@ -46,6 +46,11 @@ ReclipWindow::ReclipWindow(LibAv libAv)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     harness_.home.InstallData(shell::Program::Reclip);
+    // Formats.dat is made by the build from its readable text, beside the
+    // player module's folder.
+    const QString profiles = QStringLiteral(VANTOREL_LIBAV_DIR "/../vantorel-flv-profiles/Formats.dat");
+    QVERIFY2(QFile::copy(profiles, harness_.home.ProgramFolder() + QStringLiteral("/vantorel-flv-profiles/Formats.dat")),
+             qPrintable(profiles));
     if (libAv == LibAv::Installed) {
         InstallLibAv();
     }
