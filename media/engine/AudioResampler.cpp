@@ -21,12 +21,19 @@ bool AudioResampler::Prepare(const AVFrame* frame, std::string& error)
     AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, outChannels_);
     AVChannelLayout inLayout{};
+    int result = 0;
     if (frame->ch_layout.nb_channels > 0)
-        av_channel_layout_copy(&inLayout, &frame->ch_layout);
+        result = av_channel_layout_copy(&inLayout, &frame->ch_layout);
     else
         av_channel_layout_default(&inLayout, 2);
+    if (result < 0) {
+        av_channel_layout_uninit(&outLayout);
+        av_channel_layout_uninit(&inLayout);
+        error = "Cannot convert the sound: " + FfmpegErrorText(result);
+        return false;
+    }
     SwrContext* raw = nullptr;
-    int result = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_S16, outRate_, &inLayout,
+    result = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_S16, outRate_, &inLayout,
                                      static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
     swr_.reset(raw);
     if (result >= 0)

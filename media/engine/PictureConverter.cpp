@@ -167,8 +167,15 @@ bool PictureConverter::ToPicture(const AVFrame* frame, AVRational timeBase, std:
     const int colorspace = SwsColorspaceOf(frame);
     const int range = frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
     if (colorspace != swsColorspace_ || range != swsRange_) {
-        sws_setColorspaceDetails(sws_.get(), sws_getCoefficients(colorspace), range,
-                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        // A scaler that cannot take the frame's colour space converts with
+        // the standard one rather than not at all.
+        if (sws_setColorspaceDetails(sws_.get(), sws_getCoefficients(colorspace), range,
+                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16) < 0 &&
+            sws_setColorspaceDetails(sws_.get(), sws_getCoefficients(SWS_CS_DEFAULT), 0,
+                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16) < 0) {
+            error = "Cannot convert a picture: its colour space is not supported";
+            return false;
+        }
         swsColorspace_ = colorspace;
         swsRange_ = range;
     }

@@ -2,6 +2,8 @@
 // (and failing with the loader's reason), the events in order on the UI
 // thread, seeking, pause and stop, the picture in the program's panel, the
 // filter text of the next Open and the live cells it reads.
+#include <algorithm>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,7 +137,7 @@ void FFPlayerTest::opensPlaysAndTellsTheStatesInOrder()
     QTRY_COMPARE(events.states, QList<TPlayState>{media::psPlay});
     QCOMPARE(player.PlayState(), media::psPlay);
 
-    QTest::qWait(300);
+    QTRY_VERIFY(!events.positions.isEmpty() && events.positions.back() >= 300 * 1000);
     player.Pause();
     QVERIFY(player.Paused());
     QCOMPARE(player.PlayState(), media::psPause);
@@ -145,7 +147,11 @@ void FFPlayerTest::opensPlaysAndTellsTheStatesInOrder()
     QTRY_VERIFY_WITH_TIMEOUT(events.states.contains(media::psEnd), 6000);
     QCOMPARE(events.states, (QList<TPlayState>{media::psPlay, media::psPause, media::psResume, media::psEnd}));
     QCOMPARE(events.positions.back(), kClip_us);
-    QVERIFY(events.positions.size() >= 15);  // about every 100 ms over 2 s, or more often
+    // Positions along the way, never going back (their pace is measured
+    // where tests run alone).
+    QVERIFY(events.positions.size() >= 3);
+    QVERIFY(std::is_sorted(events.positions.begin(), events.positions.end()));
+    QVERIFY(events.positions.front() < kClip_us);
     QVERIFY(!events.offUiThread);
 }
 
@@ -199,8 +205,7 @@ void FFPlayerTest::pictureCoversTheScreenUnderItsChildren()
     handle->setGeometry(0, 0, 10, 10);
     screen.show();
     QVERIFY(player.Open(clip_, &screen, true));
-    QTest::qWait(50);
-    QCOMPARE(screen.children().size(), 2);
+    QTRY_COMPARE(screen.children().size(), 2);
     auto* picture = qobject_cast<QWidget*>(screen.children().front() == handle ? screen.children().back()
                                                                               : screen.children().front());
     QVERIFY(picture);

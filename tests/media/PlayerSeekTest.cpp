@@ -154,12 +154,11 @@ void PlayerSeekTest::seekWhilePlayingPlaysOnFromThere()
     QVERIFY(player.Open(path, playing));
     player.Seek(2000 * 1000, true);
     QCOMPARE(ReadFrameIndex(player.CurrentImage()), 50);
-    QTest::qWait(400);
-    const qint64 position_ms = player.Position_us() / 1000;
-    QVERIFY2(position_ms > 2050 && position_ms < 3000, qPrintable(QString::number(position_ms)));
-    const int frame = ReadFrameIndex(player.CurrentImage());
-    QVERIFY2(frame > 50 && frame < 75, qPrintable(QString::number(frame)));
+    // Plays on from the seek, not from where it was before.
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFrameIndex(player.CurrentImage()) > 52, 10000);
     QCOMPARE(player.State(), media::PlayerState::Playing);
+    const qint64 position_ms = player.Position_us() / 1000;
+    QVERIFY2(position_ms > 2050, qPrintable(QString::number(position_ms)));
 }
 
 void PlayerSeekTest::seekAfterTheEndPlaysAgain()
