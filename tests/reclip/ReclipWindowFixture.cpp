@@ -42,7 +42,7 @@ QString BuiltLibAvFolder()
     return QStringLiteral(VANTOREL_LIBAV_DIR);
 }
 
-ReclipWindow::ReclipWindow(LibAv libAv)
+ReclipWindow::ReclipWindow(LibAv libAv, const std::function<void(TemporaryHome&)>& prepare)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     harness_.home.InstallData(shell::Program::Reclip);
@@ -53,6 +53,9 @@ ReclipWindow::ReclipWindow(LibAv libAv)
              qPrintable(profiles));
     if (libAv == LibAv::Installed) {
         InstallLibAv();
+    }
+    if (prepare) {
+        prepare(harness_.home);
     }
     window_ = std::make_unique<reclip::TForm1>(harness_.Context());
     shell::CreateForms(*window_);

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace reciptest {
@@ -42,7 +43,8 @@ class ReclipWindow {
 public:
     enum class LibAv { Installed, Missing };
 
-    explicit ReclipWindow(LibAv libAv = LibAv::Installed);
+    // `prepare` runs on the profile before the window is created.
+    explicit ReclipWindow(LibAv libAv = LibAv::Installed, const std::function<void(TemporaryHome&)>& prepare = {});
     ~ReclipWindow();
     ReclipWindow(const ReclipWindow&) = delete;
     ReclipWindow& operator=(const ReclipWindow&) = delete;
