@@ -40,8 +40,8 @@ bool MakeFolder(const QString& path)
 bool MarkedReadOnly(const QString& path)
 {
     const QFileInfo info(path);
-    constexpr QFile::Permissions kAnyWrite =
-        QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    // The mode bits only: WriteUser says what this process may do.
+    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return info.exists() && !(info.permissions() & kAnyWrite);
 }
 
