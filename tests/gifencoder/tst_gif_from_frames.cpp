@@ -327,6 +327,7 @@ class GifFromFramesTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::newRow("an earlier GIF the user may not write") << "read-only" << "Permission denied";
     QTest::newRow("an empty folder named as the output") << "folder" << "it is a folder";
+    QTest::newRow("a pipe named as the output") << "fifo" << "it is not a regular file";
     QTest::newRow("a file size limit reached while writing") << "limit" << "File too large";
   }
   void failedWriteLeavesWhatWasThere() {
@@ -345,6 +346,8 @@ class GifFromFramesTest : public QObject {
     QStringList wrapper;
     if (kind == "folder") {
       QVERIFY(QDir().mkpath(out));
+    } else if (kind == "fifo") {
+      QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
     } else {
       QVERIFY(WriteFile(out, earlier));
     }
@@ -366,6 +369,10 @@ class GifFromFramesTest : public QObject {
     QCOMPARE(Listing(place.path()), before);
     if (kind == "folder") {
       QVERIFY(QFileInfo(out).isDir());
+    } else if (kind == "fifo") {
+      struct stat status {};
+      QCOMPARE(::stat(QFile::encodeName(out).constData(), &status), 0);
+      QVERIFY(S_ISFIFO(status.st_mode));
     } else {
       QFile file(out);
       QVERIFY(file.open(QIODevice::ReadOnly));
