@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -162,17 +164,32 @@ void MediaProbeTest::refusesWhatIsNotAFileWithoutWaiting()
 
 void MediaProbeTest::saysPermissionDeniedForAFolderItCannotEnter()
 {
-    if (::geteuid() == 0)
-        QSKIP("root enters every folder");
-    QDir(dir_.path()).mkdir("locked");
+    QVERIFY(QDir(dir_.path()).mkdir("locked"));
     const QString locked = dir_.filePath("locked");
-    QVERIFY(QFile::copy(clip_, locked + "/clip.mp4"));
+    const QString path = locked + "/clip.mp4";
+    QVERIFY(QFile::copy(clip_, path));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
-    const ProbeRun run = Probe({locked + "/clip.mp4"});
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    ProbeRun run;
+    if (::geteuid() != 0) {
+        run = Probe({path});
+    } else {
+        // Root enters every folder: run the probe as nobody.
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty())
+            QSKIP("running as root without setpriv to become another user");
+        QProcess process;
+        process.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", QStringLiteral(MEDIA_PROBE_PATH),
+                                path});
+        QVERIFY(process.waitForFinished(60000));
+        run.exitCode = process.exitCode();
+        run.err = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    }
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.err.size(), 1);
-    QVERIFY2(run.err.front().contains("permission denied"), qPrintable(run.err.front()));
+    QCOMPARE(run.err.front(), QString("Cannot open \"clip.mp4\": permission denied"));
 }
 
 void MediaProbeTest::namesTheFileWhoseCodecIsUnknown()
