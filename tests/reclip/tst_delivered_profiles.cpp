@@ -1,19 +1,20 @@
 // The Formats.dat that ships beside reclip: its form, the profiles it must
-// offer, and every value of every choice list converting a short clip with
-// the `ffmpeg` command, read back by `ffprobe`.
+// offer, and every value of every choice list converting a short clip
+// through the conversion engine with the job's own options, read back by
+// `ffprobe`.
+#include "FfprobeStreams.h"
 #include "MediaClip.h"
+#include "media/ffplayer/TFFEncoder.h"
+#include "media/ffplayer/TFFPlayer.h"
 #include "reclip/ChoiceList.h"
 #include "reclip/Decryptor.h"
+#include "reclip/JobOptions.h"
 #include "reclip/ProfileLine.h"
-#include "shell/Round.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,42 +48,6 @@ bool IsPositiveNumber(const QString& text)
     return reclip::IsDecimalInteger(text) && text.toInt() > 0 && !text.startsWith(u'+');
 }
 
-struct Probed {
-    QString videoCodec;
-    int width = 0;
-    int height = 0;
-    QString audioCodec;
-    int sampleRate = 0;
-    int channels = 0;
-    QString error;
-};
-
-Probed Probe(const QString& path)
-{
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-show_entries",
-                              "stream=codec_type,codec_name,width,height,sample_rate,channels", "-of", "json", path});
-    Probed probed;
-    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0) {
-        probed.error = "ffprobe failed: " + QString::fromLocal8Bit(ffprobe.readAllStandardError());
-        return probed;
-    }
-    const QJsonArray streams = QJsonDocument::fromJson(ffprobe.readAllStandardOutput())["streams"].toArray();
-    for (const QJsonValue& s : streams) {
-        const QJsonObject stream = s.toObject();
-        if (stream["codec_type"] == "video") {
-            probed.videoCodec = stream["codec_name"].toString();
-            probed.width = stream["width"].toInt();
-            probed.height = stream["height"].toInt();
-        } else if (stream["codec_type"] == "audio") {
-            probed.audioCodec = stream["codec_name"].toString();
-            probed.sampleRate = stream["sample_rate"].toString().toInt();
-            probed.channels = stream["channels"].toInt();
-        }
-    }
-    return probed;
-}
-
 // The FFmpeg codec an encoder writes.
 QString CodecOf(const QString& encoder)
 {
@@ -94,25 +59,34 @@ QString CodecOf(const QString& encoder)
     return codecs.value(encoder, encoder);
 }
 
-// The ffmpeg options the conversion job gives for a profile's chosen values.
-QStringList ConversionArguments(const TFormat& p, const QString& source, const QString& target)
+// Converts the first half second of `source` (320 x 240) as a job of
+// profile `p` would; empty text on success, else what went wrong.
+QString Convert(const TFormat& p, const QString& source, const QString& folder)
 {
-    QStringList arguments{"-hide_banner", "-loglevel", "error", "-y", "-i", source};
-    arguments << "-c:v" << p.VideoCodecName << "-b:v" << p.VideoBitRate << "-r"
-              << QString::number(shell::Round(p.FrameRate.toInt() / 1000.0)) << "-vf"
-              << "scale=" + p.Width + ":" + p.Height;
-    if (p.Title.contains("divx", Qt::CaseInsensitive)) {
-        arguments << "-vtag" << "DIVX";
+    reclip::JobSettings settings;
+    settings.Profile = p;
+    settings.ResultFolder = folder;
+    settings.VideoWidth = settings.CropWidth = 320;
+    settings.VideoHeight = settings.CropHeight = 240;
+    settings.TrimEnd_us = 500000;
+    media::TInputOptions input;
+    media::TOutputOptions output;
+    reclip::FillJobOptions(settings, input, output);
+
+    media::TFFEncoder encoder;
+    if (encoder.AddTask(source, input) < 0) {
+        return "AddTask: " + encoder.LastErrMsg();
     }
-    if (p.VideoCodecName == "libx264") {
-        arguments << "-preset" << "ultrafast";
+    if (!encoder.SetOutputFile(0, output.FileName, output)) {
+        return "SetOutputFile: " + encoder.LastErrMsg();
     }
-    if (p.VideoCodecName == "libvpx") {
-        arguments << "-deadline" << "realtime" << "-cpu-used" << "8";
+    QSignalSpy ended(&encoder, &media::TFFEncoder::OnTerminate);
+    encoder.Start(1);
+    if (!ended.wait(120000)) {
+        return "no end of the task";
     }
-    arguments << "-c:a" << p.AudioCodecName << "-ar" << p.SampleRate << "-ac" << p.Channel << "-b:a" << p.AudioBitRate
-              << target;
-    return arguments;
+    const auto info = ended.front().front().value<media::TTerminateInfo>();
+    return info.Finished && !info.Exception ? QString() : "task ended with: " + info.ExceptionMsg;
 }
 
 } // namespace
@@ -129,11 +103,14 @@ private slots:
 private:
     QTemporaryDir dir_;
     reclip::TFormats profiles_;
+    // Loads the conversion engine's module.
+    media::TFFPlayer player_;
 };
 
 void DeliveredProfilesTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    QVERIFY2(player_.LoadAVLib(QStringLiteral(VANTOREL_BIN_DIR "/LibAV")), qPrintable(player_.LastErrMsg()));
     profiles_ = ReadDelivered();
     QVERIFY(!profiles_.empty());
 }
@@ -266,15 +243,17 @@ void DeliveredProfilesTest::everyChoiceConverts()
             }
         }
         for (const auto& [what, p] : variants) {
-            const QByteArray where = (p.Title + ", " + what).toUtf8();
+            const QByteArray where = (p.Title + ", " + what + ": ").toUtf8();
             const QString target = dir_.filePath("out" + p.FormatExt);
             QFile::remove(target);
-            QCOMPARE(testsupport::RunFfmpeg(ConversionArguments(p, source, target)), QString());
-            const Probed probed = Probe(target);
+            const QString failure = Convert(p, source, dir_.path());
+            QVERIFY2(failure.isEmpty(), where + failure.toUtf8());
+            const reciptest::ProbedFile probed = reciptest::ProbeFile(target);
             QVERIFY2(probed.error.isEmpty(), where + probed.error.toUtf8());
-            QVERIFY2(probed.videoCodec == CodecOf(p.VideoCodecName), where);
+            QVERIFY2(probed.videoCodec == CodecOf(p.VideoCodecName), where + probed.videoCodec.toUtf8());
             QVERIFY2(probed.width == p.Width.toInt() && probed.height == p.Height.toInt(), where);
-            QVERIFY2(probed.audioCodec == CodecOf(p.AudioCodecName), where);
+            QVERIFY2(probed.videoFrames > 0, where);
+            QVERIFY2(probed.audioCodec == CodecOf(p.AudioCodecName), where + probed.audioCodec.toUtf8());
             QVERIFY2(probed.sampleRate == p.SampleRate.toInt() && probed.channels == p.Channel.toInt(), where);
             ++conversions;
         }
@@ -282,5 +261,5 @@ void DeliveredProfilesTest::everyChoiceConverts()
     qInfo("%d conversions", conversions);
 }
 
-QTEST_GUILESS_MAIN(DeliveredProfilesTest)
+QTEST_MAIN(DeliveredProfilesTest)
 #include "tst_delivered_profiles.moc"
