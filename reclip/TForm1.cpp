@@ -179,30 +179,11 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == imgTrimLeft_ || watched == imgTrimRight_) {
-        const bool left = watched == imgTrimLeft_;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton) {
-                left ? imgTrimLeftMouseDown(mouse->position().toPoint().x())
-                     : imgTrimRightMouseDown(mouse->position().toPoint().x());
-                return true;
-            }
-            break;
-        case QEvent::MouseMove:
-            left ? imgTrimLeftMouseMove(mouse->position().toPoint().x())
-                 : imgTrimRightMouseMove(mouse->position().toPoint().x());
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (mouse->button() == Qt::LeftButton) {
-                left ? imgTrimLeftMouseUp() : imgTrimRightMouseUp();
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
+    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                       event->type() == QEvent::MouseButtonRelease;
+    if (mouse && (watched == imgTrimLeft_ || watched == imgTrimRight_) &&
+        FilterTrimHandleMouse(watched == imgTrimLeft_, *static_cast<QMouseEvent*>(event))) {
+        return true;
     }
     if (event->type() == QEvent::KeyPress && (watched == TimeStart_ || watched == TimeEnd_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -213,6 +194,30 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ProgramWindow::eventFilter(watched, event);
+}
+
+bool TForm1::FilterTrimHandleMouse(bool left, const QMouseEvent& event)
+{
+    const int x = event.position().toPoint().x();
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        if (event.button() != Qt::LeftButton) {
+            return false;
+        }
+        left ? imgTrimLeftMouseDown(x) : imgTrimRightMouseDown(x);
+        return true;
+    case QEvent::MouseMove:
+        left ? imgTrimLeftMouseMove(x) : imgTrimRightMouseMove(x);
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (event.button() != Qt::LeftButton) {
+            return false;
+        }
+        left ? imgTrimLeftMouseUp() : imgTrimRightMouseUp();
+        return true;
+    default:
+        return false;
+    }
 }
 
 // --- small helpers shared by the handlers -----------------------------------

@@ -262,6 +262,8 @@ private:
     void BuildSnapshotMenu();
     void ConnectHandlers();
     void PlaceTrimHandles();
+    // A mouse event of a trim handle to its handler; true when taken.
+    bool FilterTrimHandleMouse(bool left, const QMouseEvent& event);
 
     // An open or library failure: its error line into the log, as the error
     // path writes it, and the message in a warning box; the window goes on.
