@@ -92,6 +92,7 @@ private slots:
     void conversionReadBackByFfprobe();
     void stopInTheMiddleEndsTheJobWithAPlayableResult();
     void startDuringAJobLeavesItAlone();
+    void progressSeeksGoToTheNewestPosition();
     void previewAndSaveAsAfterAJob();
 
 private:
@@ -330,6 +331,9 @@ void ReclipJobTest::stopInTheMiddleEndsTheJobWithAPlayableResult()
     ChooseItem(window->cmbResolution(), "1920*1080");
     window.Click("StartConvertButton");
     const QString result = window->JobOutput().FileName;
+    // The paused player follows the conversion: its positions say so.
+    QVERIFY(QTest::qWaitFor([&] { return window->LabelStatus()->text().startsWith("Converting "); }, kJobTimeout_ms));
+    QVERIFY(window->LastPTS() > 0);
     QVERIFY(QTest::qWaitFor([&] { return QFileInfo(result).size() > 0; }, kJobTimeout_ms));
     QVERIFY(window->StopConvertButton()->isVisible());
     window.NewLines();
@@ -363,6 +367,22 @@ void ReclipJobTest::startDuringAJobLeavesItAlone()
     QVERIFY(window->FFVCL().Working());
     window.Click("StopConvertButton");
     QVERIFY(WaitForJobEnd(*window));
+}
+
+void ReclipJobTest::progressSeeksGoToTheNewestPosition()
+{
+    ReclipWindow window;
+    QVERIFY(window.OpenAndWait(shelf_.Path("vga8.mp4")));
+    QVERIFY(window.PauseAndWait());
+    window->FFVCL();
+    // Positions arriving faster than the player seeks: it ends on the last.
+    for (const qint64 converted_us : {1'000'000, 2'000'000, 3'000'000, 4'000'000}) {
+        media::TProgressInfo info;
+        info.TaskIndex = 0;
+        info.CurrentDuration = converted_us;
+        window->FFVCLProgress(info);
+    }
+    QVERIFY(window.WaitForFrame(testsupport::FrameIndexAt(4000, 25, 200)));
 }
 
 void ReclipJobTest::previewAndSaveAsAfterAJob()
