@@ -1,6 +1,7 @@
 // Converting with our engine against the ffmpeg command given the same
 // settings (encoders, bitrates, rate, sample rate, the filter chain crop + pad
-// + scale), on the same 10 s 640 x 480 clip, for three targets: FLV (flv +
+// + scale), on the same 10 s 640 x 480 clip at 25 fps (the output rate, so
+// both keep every frame and the PSNR compares the same pictures), for three targets: FLV (flv +
 // libmp3lame), MP4 (libx264 + aac) and AVI (libxvid + libmp3lame). Prints per
 // target the median wall time of both, their ratio, both file sizes and the
 // PSNR of each output against the same reference (the source through the
@@ -22,6 +23,10 @@
 #include <vector>
 
 #include "media/convert/ConversionEngine.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace {
 
@@ -57,7 +62,7 @@ bool RunFfmpeg(const QStringList& arguments, QByteArray* errorOutput = nullptr)
 QString MakeClip(const QString& folder)
 {
     const QString path = QDir(folder).filePath("bench640x480.mp4");
-    const bool made = RunFfmpeg({"-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=s=640x480:r=30:d=10", "-f",
+    const bool made = RunFfmpeg({"-loglevel", "error", "-f", "lavfi", "-i", "testsrc2=s=640x480:r=25:d=10", "-f",
                                  "lavfi", "-i", "sine=frequency=440:sample_rate=44100:d=10", "-c:v", "libx264",
                                  "-preset", "veryfast", "-g", "60", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a",
                                  "128k", path});
@@ -102,6 +107,7 @@ double TimeOurs_s(const Target& target, const QString& clip, const QString& file
         failed = note.end.Exception;
         if (failed)
             std::fprintf(stderr, "%s\n", qPrintable(note.end.ExceptionMsg));
+        ended.notify_all();
     });
     std::string error;
     const int task = engine.AddTask(clip, media::TInputOptions{}, error);
@@ -146,6 +152,7 @@ double Median(std::vector<double> values)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    av_log_set_level(AV_LOG_ERROR); // the encoders' own reports, as ffmpeg is run with -loglevel error
     QTemporaryDir dir;
     const QString clip = MakeClip(dir.path());
     if (clip.isEmpty())

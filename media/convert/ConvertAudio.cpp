@@ -10,6 +10,7 @@
 extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
 }
 
 namespace media {
@@ -95,6 +96,8 @@ private:
                                          nullptr);
         av_channel_layout_uninit(&inLayout);
         swr_.reset(raw);
+        if (result >= 0 && pipeline_.plan.audio.volume != 1.0)
+            result = av_opt_set_double(raw, "rematrix_volume", pipeline_.plan.audio.volume, 0);
         if (result >= 0)
             result = swr_init(raw);
         if (result < 0) {

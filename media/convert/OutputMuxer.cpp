@@ -84,6 +84,8 @@ bool OutputMuxer::Begin(const OutputPlan& plan, const AVCodecContext* video, con
             stream->avg_frame_rate = encoder->framerate;
             stream->r_frame_rate = encoder->framerate;
             stream->sample_aspect_ratio = encoder->sample_aspect_ratio;
+            if (!plan.video.language.empty())
+                av_dict_set(&stream->metadata, "language", plan.video.language.c_str(), 0);
             video_ = stream;
         } else {
             audio_ = stream;

@@ -201,6 +201,7 @@ bool PlanVideo(const InputFile& input, const TOutputOptions& options, OutputPlan
     video.minRate = options.VideoMinRate > 0 ? options.VideoMinRate : 0;
     video.bufferSize = options.VideoBufSize > 0 ? options.VideoBufSize : 0;
     video.bitRateTolerance = options.VideoBitRateTolerance > 0 ? options.VideoBitRateTolerance : 0;
+    video.language = Text(options.VideoLanguage.trimmed());
     return true;
 }
 
@@ -266,6 +267,9 @@ bool PlanAudio(const InputFile& input, const TOutputOptions& options, OutputPlan
                                                                                 : sourceChannels);
     audio.sampleFormat = PickSampleFormat(audio.codec, static_cast<AVSampleFormat>(par->format));
     audio.bitRate = options.AudioBitrate > 0 ? options.AudioBitrate : 0;
+    // 256 is the sound as it is.
+    if (options.AudioVolume >= 0)
+        audio.volume = options.AudioVolume / 256.0;
     return true;
 }
 

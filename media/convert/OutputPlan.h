@@ -28,6 +28,7 @@ struct VideoPlan {
     int bufferSize = 0;
     int bitRateTolerance = 0;
     unsigned codecTag = 0;
+    std::string language;          // ISO 639 code written on the stream; empty: none
     std::vector<ExtOption> options;
 };
 
@@ -39,6 +40,7 @@ struct AudioPlan {
     int channels = 0;
     AVSampleFormat sampleFormat = AV_SAMPLE_FMT_NONE;
     std::int64_t bitRate = 0;
+    double volume = 1.0;           // gain applied while resampling
     std::vector<ExtOption> options;
 };
 

@@ -82,4 +82,15 @@ QByteArray Luma(const QString& path, int width, int height, int index)
     return bytes.size() >= width * height ? bytes.left(width * height) : QByteArray();
 }
 
+double MaxVolume_dB(const QString& path)
+{
+    QProcess process;
+    process.start("ffmpeg", {"-hide_banner", "-i", path, "-vn", "-af", "volumedetect", "-f", "null", "-"});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return 1000;
+    const QString log = QString::fromLocal8Bit(process.readAllStandardError());
+    const int at = log.indexOf("max_volume:");
+    return at < 0 ? 1000 : log.mid(at + 11).section(' ', 1, 1).toDouble();
+}
+
 } // namespace converttest

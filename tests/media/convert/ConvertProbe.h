@@ -30,4 +30,7 @@ QImage Picture(const QString& path, int index = 0);
 // left as it is), width × height bytes.
 QByteArray Luma(const QString& path, int width, int height, int index = 0);
 
+// The loudest sample of the sound of `path`, dB below full scale (volumedetect).
+double MaxVolume_dB(const QString& path);
+
 } // namespace converttest

@@ -416,6 +416,31 @@ private slots:
         QVERIFY(bytes.indexOf("moov") >= 0 && bytes.indexOf("moov") < bytes.indexOf("mdat"));
     }
 
+    // AudioVolume 256 keeps the sound as it is; 64 is a quarter (−12 dB).
+    void audioVolume()
+    {
+        ClipOptions clip;
+        clip.seconds = 1;
+        clip.sound = true;
+        const QString in = Clip("sound160.mp4", clip);
+        double loudest[2] = {};
+        const int volumes[2] = {256, 64};
+        for (int i = 0; i < 2; ++i) {
+            const QString out = dir_.filePath(QString("volume%1.mkv").arg(volumes[i]));
+            TOutputOptions output = Output(out);
+            output.VideoCodec = "ffv1";
+            output.AudioCodec = "pcm_s16le";
+            output.AudioVolume = volumes[i];
+            Run run;
+            QCOMPARE(Convert(in, Input(), output, run), QString());
+            QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+            loudest[i] = converttest::MaxVolume_dB(out);
+        }
+        QVERIFY2(qAbs(loudest[0] - converttest::MaxVolume_dB(in)) < 0.5, qPrintable(QString::number(loudest[0])));
+        QVERIFY2(qAbs(loudest[0] - loudest[1] - 12.04) < 0.5,
+                 qPrintable(QString("%1 dB and %2 dB").arg(loudest[0]).arg(loudest[1])));
+    }
+
     // Progress comes on the UI thread, in increasing order, ends at the
     // whole length; one terminate event per task.
     void progressAndTerminate()
