@@ -125,6 +125,7 @@ TaskOutcome ConversionTask::RunPipeline(const std::function<void(const TProgress
     pipeline.audioEncoder = output.audio.get();
     pipeline.muxer = &output.muxer;
     pipeline.encodersLeft.store(plan.audio.present ? 2 : 1);
+    pipeline.sourceFrameRate = av_guess_frame_rate(input_->Context(), input_->VideoStream(), nullptr);
     {
         std::lock_guard lock(runMutex_);
         running_ = &pipeline;

@@ -4,7 +4,6 @@
 #include "media/convert/Pipeline.h"
 
 #include "media/convert/ConstantFrameRate.h"
-#include "media/engine/InputFile.h"
 #include "media/engine/ThreadName.h"
 #include "media/filters/FilterChain.h"
 
@@ -14,7 +13,7 @@ namespace media {
 
 namespace {
 
-VideoFrameFormat FormatOf(const AVFrame& frame, const InputFile& input)
+VideoFrameFormat FormatOf(const AVFrame& frame, AVRational frameRate)
 {
     VideoFrameFormat format;
     format.width = frame.width;
@@ -22,7 +21,7 @@ VideoFrameFormat FormatOf(const AVFrame& frame, const InputFile& input)
     format.pixelFormat = static_cast<AVPixelFormat>(frame.format);
     format.timeBase = AVRational{1, 1000000};
     format.sampleAspectRatio = frame.sample_aspect_ratio.num > 0 ? frame.sample_aspect_ratio : AVRational{1, 1};
-    format.frameRate = av_guess_frame_rate(input.Context(), input.VideoStream(), nullptr);
+    format.frameRate = frameRate;
     format.colorRange = frame.color_range;
     return format;
 }
@@ -68,7 +67,7 @@ private:
     {
         const VideoPlan& plan = pipeline_.plan.video;
         std::string error;
-        chain_ = FilterChain::Create(plan.filterText, FormatOf(frame, pipeline_.input), plan.pixelFormat, error);
+        chain_ = FilterChain::Create(plan.filterText, FormatOf(frame, pipeline_.sourceFrameRate), plan.pixelFormat, error);
         if (!chain_) {
             pipeline_.Fail("The video filters \"" + plan.filterText + "\" are refused: " + error);
             return false;

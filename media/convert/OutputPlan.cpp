@@ -1,5 +1,7 @@
 #include "media/convert/OutputPlan.h"
 
+#include <cstdio>
+
 #include "media/engine/InputFile.h"
 #include "media/filters/FilterChain.h"
 
@@ -20,6 +22,13 @@ constexpr const char* kX264DefaultPreset = "libx264-default";
 std::string Text(const QString& text) { return text.toStdString(); }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Seconds(std::int64_t time_us)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(time_us) / 1e6);
+    return text;
+}
 
 const AVCodec* FindEncoder(const QString& name, AVCodecID fallback, AVMediaType type, const char* what,
                            std::string& error)
@@ -295,6 +304,12 @@ bool MakeOutputPlan(const InputFile& input, std::int64_t inputStart_us, const st
     plan.start_us = inputStart_us != kNoTime ? std::max<std::int64_t>(0, inputStart_us) : 0;
     if (options.TimeStart != kNoTime && options.TimeStart > 0)
         plan.start_us += options.TimeStart;
+    const std::int64_t inputLength_us = input.Info().duration_us;
+    if (inputLength_us > 0 && plan.start_us >= inputLength_us) {
+        error = "The start time " + Seconds(plan.start_us) + " is past the end of the input (" +
+                Seconds(inputLength_us) + ")";
+        return false;
+    }
     plan.length_us = options.TimeLength != kNoTime && options.TimeLength >= 0 ? options.TimeLength : -1;
     if (plan.length_us == 0) {
         error = "The length to convert is 0";

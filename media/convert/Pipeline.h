@@ -45,6 +45,9 @@ struct Pipeline {
     InputFile& input;
     const OutputPlan& plan;
     const std::atomic<bool>& cancel;
+    // Read from the input before the stages start: the reader may update the
+    // stream's fields while it reads.
+    AVRational sourceFrameRate{0, 1};
     AVCodecContext* videoEncoder = nullptr;
     AVCodecContext* audioEncoder = nullptr;
     OutputMuxer* muxer = nullptr;

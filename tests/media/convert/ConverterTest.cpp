@@ -30,6 +30,7 @@ constexpr qint64 kStopBound_ms = 3000;
 constexpr qint64 kStopBound_ms = 1000;
 #endif
 constexpr int kConversionTimeout_ms = 120000;
+constexpr qint64 kUnset = media::kNoTime;
 
 // Everything one run of the encoder told.
 struct Run {
@@ -545,27 +546,30 @@ private slots:
     void refusals_data()
     {
         QTest::addColumn<QString>("input");
+        QTest::addColumn<qint64>("start_us");
         QTest::addColumn<QString>("videoCodec");
         QTest::addColumn<QString>("preset");
         QTest::addColumn<QString>("extra");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("reason");
 
-        QTest::newRow("missing input") << "missing.mp4" << "flv" << "" << "" << "r.flv" << "does not exist";
-        QTest::newRow("text named .mp4") << "text.mp4" << "flv" << "" << "" << "r.flv" << "as a media file";
-        QTest::newRow("sound only") << "tone.m4a" << "flv" << "" << "" << "r.flv" << "No video stream";
-        QTest::newRow("unknown encoder") << "plain.mp4" << "libnothing" << "" << "" << "r.flv"
+        QTest::newRow("missing input") << "missing.mp4" << kUnset << "flv" << "" << "" << "r.flv" << "does not exist";
+        QTest::newRow("text named .mp4") << "text.mp4" << kUnset << "flv" << "" << "" << "r.flv" << "as a media file";
+        QTest::newRow("sound only") << "tone.m4a" << kUnset << "flv" << "" << "" << "r.flv" << "No video stream";
+        QTest::newRow("unknown encoder") << "plain.mp4" << kUnset << "libnothing" << "" << "" << "r.flv"
                                          << "Unknown video encoder \"libnothing\"";
-        QTest::newRow("unknown preset") << "plain.mp4" << "libx264" << "libx264-fastest" << "" << "r.mp4"
+        QTest::newRow("unknown preset") << "plain.mp4" << kUnset << "libx264" << "libx264-fastest" << "" << "r.mp4"
                                         << "Unknown video preset \"libx264-fastest\"";
-        QTest::newRow("option nobody takes") << "plain.mp4" << "libx264" << "" << "g=5<CRLF>wobble=3" << "r.mp4"
+        QTest::newRow("option nobody takes") << "plain.mp4" << kUnset << "libx264" << "" << "g=5<CRLF>wobble=3" << "r.mp4"
                                              << "\"wobble\"";
-        QTest::newRow("option value refused") << "plain.mp4" << "libx264" << "" << "g=many" << "r.mp4"
+        QTest::newRow("option value refused") << "plain.mp4" << kUnset << "libx264" << "" << "g=many" << "r.mp4"
                                               << "\"g\"";
-        QTest::newRow("unknown container") << "plain.mp4" << "flv" << "" << "" << "r.nothing" << "container";
-        QTest::newRow("output folder missing") << "plain.mp4" << "flv" << "" << "" << "nofolder/r.flv"
+        QTest::newRow("unknown container") << "plain.mp4" << kUnset << "flv" << "" << "" << "r.nothing" << "container";
+        QTest::newRow("output folder missing") << "plain.mp4" << kUnset << "flv" << "" << "" << "nofolder/r.flv"
                                                << "output folder";
-        QTest::newRow("output folder is a file") << "plain.mp4" << "flv" << "" << "" << "text.mp4/r.flv"
+        QTest::newRow("start past the end") << "plain.mp4" << qint64(5000000) << "flv" << "" << "" << "r.flv"
+                                            << "past the end";
+        QTest::newRow("output folder is a file") << "plain.mp4" << kUnset << "flv" << "" << "" << "text.mp4/r.flv"
                                                  << "output folder";
     }
 
@@ -574,6 +578,7 @@ private slots:
     void refusals()
     {
         QFETCH(QString, input);
+        QFETCH(qint64, start_us);
         QFETCH(QString, videoCodec);
         QFETCH(QString, preset);
         QFETCH(QString, extra);
@@ -594,7 +599,7 @@ private slots:
         options.VideoPreset = preset;
         options.ExtOptions = extra;
         Run run;
-        const QString refused = Convert(dir_.filePath(input), Input(), options, run);
+        const QString refused = Convert(dir_.filePath(input), Input(start_us), options, run);
         const QString message = refused.isEmpty() ? run.ends.value(0).ExceptionMsg : refused;
         if (refused.isEmpty()) {
             QCOMPARE(run.ends.size(), 1);
