@@ -32,7 +32,11 @@ void VerifyStartAndClose(shell::ProgramWindow& window, ShellHarness& harness, co
     QVERIFY(label);
     QCOMPARE(label->text(), facts.status);
     QCOMPARE(label->isVisible(), facts.statusShown);
-    QCOMPARE(label->geometry(), QRect(296, 389, 97, 21));
+    // At its place, at least as wide as designed (a window may widen it so
+    // that longer texts read whole).
+    QCOMPARE(label->geometry().topLeft(), QPoint(296, 389));
+    QCOMPARE(label->height(), 21);
+    QVERIFY2(label->width() >= 97, qPrintable(QString::number(label->width())));
     QVERIFY(window.GettingStartedPanel()->isVisible());
     QVERIFY(!window.GettingStartedImage()->pixmap().isNull());
     QVERIFY(harness.dialogs.Messages().empty());
