@@ -236,8 +236,12 @@ void TForm1::ShowWarning(const QString& text)
 void TForm1::SetStatus(const QString& text, const QColor& colour)
 {
     // A style sheet of the label's own: the look's style sheet gives every
-    // text its colour, which a palette would not override.
-    LabelStatus_->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    // text its colour, which a palette would not override. A sheet of the
+    // widget's own also takes the place of the look's font for it, so the
+    // narrow face the frame needs is named again.
+    LabelStatus_->setStyleSheet(QStringLiteral("#LabelStatus { color: %1; font-family: \"DejaVu Sans Condensed\", "
+                                               "\"Arial Narrow\", \"Arial\", sans-serif; font-size: 7pt; }")
+                                    .arg(colour.name()));
     LabelStatus_->setText(text);
 }
 

@@ -27,7 +27,9 @@ namespace {
 
 constexpr QRect kVideoArea(8, 48, 421, 295);
 constexpr QRect kTrackBarPlace(3, 357, 433, 20);
-constexpr QRect kStatusPlace(296, 389, 97, 21);
+// The status label runs on to the right column, so that a position text
+// ("Playing 00:00:02 / 00:00:08") reads whole.
+constexpr QRect kStatusPlace(296, 389, 137, 21);
 constexpr QSize kTrimHandleSize(20, 11);
 constexpr int kRightColumnLeft = 437;
 constexpr int kRightColumnWidth = 196;
@@ -135,11 +137,12 @@ void TForm1::BuildControls()
     BuildSettingsPages();
     BuildConvertButtons();
 
-    LabelStatus_ = new QLabel(QStringLiteral("Status: Awaiting File"), client);
+    LabelStatus_ = new QLabel(client);
     LabelStatus_->setObjectName(QStringLiteral("LabelStatus"));
     LabelStatus_->setGeometry(kStatusPlace);
     LabelStatus_->setAlignment(Qt::AlignCenter);
     LabelStatus_->setFrameShape(QFrame::Box);
+    SetStatus(QStringLiteral("Status: Awaiting File"), Qt::black);
 }
 
 void TForm1::BuildPlayerArea()
@@ -190,6 +193,9 @@ void TForm1::BuildTrimTimeline()
         QStringLiteral("#TrimmedTimeLine { background: %1; border: none; }").arg(kTrimmedLineColour.name()));
     TrimmedTimeLine_->setGeometry(0, kTrackBarPlace.bottom() + 1, 0, 1);
     TrimmedTimeLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Nothing of the window may cover a handle.
+    imgTrimLeft_->raise();
+    imgTrimRight_->raise();
 }
 
 void TForm1::BuildPlaybackButtons()
@@ -282,8 +288,9 @@ QWidget* TForm1::BuildEditorPage()
 
 void TForm1::BuildConvertButtons()
 {
-    // Stop takes Start's place while a conversion runs.
-    const QRect place(kRightColumnLeft, 378, kRightColumnWidth, 42);
+    // Stop takes Start's place while a conversion runs; both stay below the
+    // end handle, which can stand as far right as the bar's width + 30.
+    const QRect place(kRightColumnLeft, 390, kRightColumnWidth, 34);
     StartConvertButton_ = MakeButton(ClientArea(), "StartConvertButton", QStringLiteral("Start"));
     StartConvertButton_->setGeometry(place);
     StopConvertButton_ = MakeButton(ClientArea(), "StopConvertButton", QStringLiteral("Stop  "));

@@ -79,7 +79,7 @@ void WindowLayoutTest::controlsStandWhereTheTrimArithmeticNeedsThem()
     QCOMPARE(window->VideoTrackBar()->value(), 0);
     QCOMPARE(window->PanelB()->geometry(), QRect(8, 48, 421, 295));
     QCOMPARE(window->VideoViewPanel()->geometry(), QRect(0, 0, 421, 295));
-    QCOMPARE(window->LabelStatus()->geometry(), QRect(296, 389, 97, 21));
+    QCOMPARE(window->LabelStatus()->geometry(), QRect(296, 389, 137, 21));
     QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Awaiting File"));
     QVERIFY(window->GettingStartedPanel()->isVisible());
 
