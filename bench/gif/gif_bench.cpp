@@ -7,8 +7,11 @@
 //  (c) a 100-frame 128 x 96 animation (reduce, dither, encode, save) against
 //      the ffmpeg command with a palette per frame, and the PSNR of both
 //      decoded results (and of ffmpeg with one global palette) against the
-//      source frames.
-// The last line is "ratio lzw_vs_giflib=X.XX".
+//      source frames;
+//  (d) a 300-frame 320 x 240 assembly (reduce, dither, encode, save) with one
+//      thread and with a worker per core, and whether the files are equal.
+// The last lines are "ratio lzw_vs_giflib=X.XX" and
+// "ratio parallel_vs_serial=X.XX".
 #include <gif_lib.h>
 #include <stdlib.h>
 
@@ -25,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "gifencoder/FramePreparationPool.h"
 #include "gifencoder/MemorySink.h"
 #include "gifencoder/ReducePicture.h"
 #include "gifencoder/TGIFAppExtNSLoop.h"
@@ -339,6 +343,75 @@ void AnimationAgainstFfmpeg(const std::string& Dir, const std::string& Name, con
               Psnr(Frames, DecodeWithFfmpeg(global, Dir + "/gl.rgb", Frames)));
 }
 
+// ---- (d) assembly on one thread and on all cores ----
+
+void AddControlBlocks(gif::TGIFDocument& Document, int Index) {
+  gif::TGIFSubImage& frame = Document.Images()[Index];
+  if (Index == 0) frame.Extensions().Add(std::make_unique<gif::TGIFAppExtNSLoop>(frame));
+  auto control = std::make_unique<gif::TGIFGraphicControlExtension>(frame);
+  control->SetDelay(10);
+  frame.Extensions().Add(std::move(control));
+}
+
+void SetUpAssembly(gif::TGIFDocument& Document) {
+  Document.SetColorReduction(gif::rmQuantizeWindows);
+  Document.SetDitherMode(gif::dmFloydSteinberg);
+  Document.SetCompression(gif::gcLZW);
+}
+
+// The frames forward then back, as the GIF program's alternation adds them;
+// each picture is made on the assembling thread, as the program composes it.
+std::vector<std::size_t> AssemblyOrder(const Clip& Frames) {
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < Frames.Frames.size(); ++i) order.push_back(i);
+  for (std::size_t i = Frames.Frames.size(); i-- > 0;) order.push_back(i);
+  return order;
+}
+
+Bytes AssembleOnOneThread(const Clip& Frames) {
+  gif::TGIFDocument document;
+  SetUpAssembly(document);
+  for (const std::size_t i : AssemblyOrder(Frames))
+    AddControlBlocks(document, document.Add(ToBitmap(Frames.Frames[i], Frames.Width, Frames.Height)));
+  gif::MemorySink sink;
+  document.SaveToStream(sink);
+  return sink.Bytes();
+}
+
+Bytes AssembleOnWorkers(const Clip& Frames, int Workers) {
+  gif::TGIFDocument document;
+  SetUpAssembly(document);
+  gif::FramePreparationPool pool(gif::FrameSettingsOf(document), Workers);
+  const auto takeOne = [&] { AddControlBlocks(document, document.Add(pool.TakeNext())); };
+  for (const std::size_t i : AssemblyOrder(Frames)) {
+    pool.Submit(ToBitmap(Frames.Frames[i], Frames.Width, Frames.Height));
+    while (pool.Waiting() >= 2 * Workers) takeOne();
+  }
+  while (pool.Waiting() > 0) takeOne();
+  gif::MemorySink sink;
+  document.SaveToStream(sink);
+  return sink.Bytes();
+}
+
+double AssemblyOnAllCores(const std::string& Dir) {
+  const Clip frames = MakeClip(Dir, "mandelbrot", 320, 240, 150);
+  const int workers = gif::DefaultWorkerCount();
+  std::printf("(d) 300-frame 320 x 240 assembly (rmQuantizeWindows + dmFloydSteinberg + LZW, saved), %d cores\n",
+              workers);
+  const Bytes serial = AssembleOnOneThread(frames);
+  const Bytes parallel = AssembleOnWorkers(frames, workers);
+  double serialSeconds = 1e30, parallelSeconds = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    serialSeconds = std::min(serialSeconds, BestSeconds(1, [&] { AssembleOnOneThread(frames); }));
+    parallelSeconds = std::min(parallelSeconds, BestSeconds(1, [&] { AssembleOnWorkers(frames, workers); }));
+  }
+  std::printf("  one thread        %8.1f ms  %9zu bytes\n", serialSeconds * 1000.0, serial.size());
+  std::printf("  %d worker(s)       %8.1f ms  %9zu bytes  (files %s)\n\n", workers, parallelSeconds * 1000.0,
+              parallel.size(), serial == parallel ? "byte-identical" : "DIFFER");
+  if (serial != parallel) Fail("the parallel assembly wrote other bytes than the serial one");
+  return parallelSeconds / serialSeconds;
+}
+
 }  // namespace
 
 int main() {
@@ -372,7 +445,11 @@ int main() {
   AnimationAgainstFfmpeg(dir, "mandelbrot", small);
   AnimationAgainstFfmpeg(dir, "testsrc2", testsrc);
 
+  // (d)
+  const double parallelRatio = AssemblyOnAllCores(dir);
+
   std::filesystem::remove_all(dir);
   std::printf("ratio lzw_vs_giflib=%.2f\n", ratio);
+  std::printf("ratio parallel_vs_serial=%.2f\n", parallelRatio);
   return 0;
 }
