@@ -119,7 +119,9 @@ void TForm1::FFPlayerFileOpen(qint64 ADuration, int AFrameWidth, int AFrameHeigh
         cropEditor_->VideoOpened(AFrameWidth, AFrameHeight);
         resetbuttonClick();
     } catch (const std::exception&) {
-        ReportError(shell::clm::CLM_FFPlayerFileOpen);
+        // A file the window cannot take over is refused like one the player
+        // cannot open: the window stays usable for the next file.
+        RefuseOpen(shell::clm::CLM_FFPlayerFileOpen);
     }
 }
 

@@ -207,6 +207,15 @@ void WindowOpenTest::filesThePlayerCannotShowAreRefused()
     QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Ready to convert"));
     QVERIFY(window.dialogs().Modals().empty());
 
+    // A file is chosen but has no length: a time field places its handle at
+    // the start of the bar (the range, empty, keeps its 11 pixels).
+    window->TimeStart()->setText(QStringLiteral("00:00:01"));
+    QTest::keyClick(window->TimeStart(), Qt::Key_Return);
+    QCOMPARE(window->TrimStart(), qint64{1000000});
+    QCOMPARE(window->TrimEnd(), qint64{1000000});
+    QCOMPARE(window->imgTrimRight()->x(), 10);
+    QCOMPARE(window->imgTrimLeft()->x(), 10 - 11);
+
     // The window goes on with the next good file.
     QVERIFY(window.OpenAndWait(shelf_.Path("narrow.mp4")));
     QCOMPARE(window->Geometry().VideoWidth, 160);
