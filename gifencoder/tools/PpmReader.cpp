@@ -83,6 +83,9 @@ class FileReadBuffer final : public std::streambuf {
   FileReadBuffer(const FileReadBuffer&) = delete;
   FileReadBuffer& operator=(const FileReadBuffer&) = delete;
 
+  // The reason the last read failed; 0 when none did.
+  int Error() const { return FError; }
+
  protected:
   int_type underflow() override {
     ssize_t count = 0;
@@ -94,9 +97,6 @@ class FileReadBuffer final : public std::streambuf {
     setg(FBuffer, FBuffer, FBuffer + count);
     return traits_type::to_int_type(FBuffer[0]);
   }
-
- public:
-  int Error() const { return FError; }
 
  private:
   int FDescriptor;
