@@ -106,21 +106,32 @@ class FileReadBuffer final : public std::streambuf {
 
 std::string SystemReason(int Error) { return std::strerror(Error); }
 
-// Opens `Path` for reading only when it is a regular file. The open itself
-// never waits (a pipe without a writer would hold it forever), and the
-// check looks at what was opened, not at a name that may change meanwhile.
+// Why a file of this kind is no picture to read; empty for a regular file.
+std::string KindRefusal(const struct stat& Status) {
+  if (S_ISDIR(Status.st_mode)) return "is a folder, not a picture file";
+  if (!S_ISREG(Status.st_mode)) return "not a regular file";
+  return {};
+}
+
+// Opens `Path` for reading only when it is a regular file. Anything else is
+// refused by its name before it is opened (opening a pipe waits for a
+// writer, opening a device may act on it); the open itself never waits, and
+// what was opened is checked again in case the name changed meanwhile.
 int OpenRegularFile(const std::string& Path, std::uint64_t& Size) {
+  struct stat named {};
+  if (::stat(Path.c_str(), &named) == 0) {
+    const std::string refusal = KindRefusal(named);
+    if (!refusal.empty()) throw PpmError(Path + ": " + refusal);
+  }
   const int descriptor = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) throw PpmError(Path + ": cannot open (" + SystemReason(errno) + ")");
   struct stat status {};
   std::string refusal;
   if (::fstat(descriptor, &status) != 0)
     refusal = "cannot open (" + SystemReason(errno) + ")";
-  else if (S_ISDIR(status.st_mode))
-    refusal = "is a folder, not a picture file";
-  else if (!S_ISREG(status.st_mode))
-    refusal = "not a regular file";
-  else if (::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
+  else
+    refusal = KindRefusal(status);
+  if (refusal.empty() && ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
     refusal = "cannot open (" + SystemReason(errno) + ")";
   if (!refusal.empty()) {
     ::close(descriptor);

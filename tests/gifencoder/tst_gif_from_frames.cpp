@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,8 +245,19 @@ class GifFromFramesTest : public QObject {
       QVERIFY(WriteFile(frame, SolidPpm("P6\n00000000000100000 48\n255\n", 0, 0, 0)));
     }
 
+    // A pipe is refused by its name: opening it at all could wait, and a
+    // device may act when it is opened.
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watcher >= 0);
+    const bool watched = kind == "fifo" && inotify_add_watch(watcher, QFile::encodeName(frame).constData(), IN_OPEN) >= 0;
+
     const Run run = RunTool({out, FFrames[0], frame});
 
+    alignas(inotify_event) char events[256];
+    const bool opened = watched && read(watcher, events, sizeof events) > 0;
+    close(watcher);
+    QVERIFY(!opened);
+    QVERIFY(kind != "fifo" || watched);
     QCOMPARE(run.Status, 2);
     QCOMPARE(run.Errors.trimmed().count('\n'), 0);
     QVERIFY2(run.Errors.startsWith("gif-from-frames: " + frame + ": "), qPrintable(run.Errors));
