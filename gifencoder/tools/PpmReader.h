@@ -18,8 +18,8 @@ class PpmError : public std::runtime_error {
 
 // Throws PpmError with a one-line reason, starting with the path, when the
 // file cannot be read or is not a P6 picture with maxval up to 255. Only
-// regular files are opened (a pipe, a device or a folder is refused without
-// waiting on it), and only the header and the pixels it promises are read.
+// regular files are opened (a pipe, a device or a folder is refused before
+// it is opened), and only the header and the pixels it promises are read.
 Bitmap ReadPpm(const std::string& Path);
 
 // The same from a stream that `Name` stands for in messages. The header is
