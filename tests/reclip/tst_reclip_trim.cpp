@@ -19,6 +19,8 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include <algorithm>
+
 using reciptest::ClipShelf;
 using reciptest::ReclipWindow;
 
@@ -74,6 +76,7 @@ private slots:
     void timeFields();
     void positionZeroMovesOnlyTheBar();
     void playTrimmedPartLoopsUntilAHandleIsPressed();
+    void playTrimmedPartAfterStopReopensAtTheStart();
     void resetRestoresEverything();
     void draggingThePositionBarSeeks();
     void keysStepFramesAndSetTheRange();
@@ -370,6 +373,38 @@ void ReclipTrimTest::playTrimmedPartLoopsUntilAHandleIsPressed()
     QVERIFY(!window->PlayTrimmed());
     QTest::mouseRelease(window->imgTrimRight(), Qt::LeftButton, {}, QPoint(10, 5));
     QTRY_VERIFY_WITH_TIMEOUT(window->LastPTS() > 2600000, 20000);
+}
+
+void ReclipTrimTest::playTrimmedPartAfterStopReopensAtTheStart()
+{
+    ReclipWindow& window = *window_;
+    Enter(window->TimeStart(), QStringLiteral("00:00:02"));
+    Enter(window->TimeEnd(), QStringLiteral("00:00:03"));
+    window.Click("PauseButton");
+    QVERIFY(window->PauseButton()->isChecked());
+    window.NewLines();
+    window.Click("StopButton");
+    QCOMPARE(window.NewLines(), QStringList{"-> Stop is clicked"});
+    // Stop leaves none of the play group down.
+    QVERIFY(!window->PlayButton()->isChecked());
+    QVERIFY(!window->PauseButton()->isChecked());
+    QVERIFY(!window->playtrimmedbutton()->isChecked());
+    QCOMPARE(window->VideoTrackBar()->value(), 0);
+    QTRY_COMPARE(window->FFPlayer().PlayState(), media::psStop);
+
+    // Stopped: the file opens again and plays from the start of the range,
+    // which the reopening keeps.
+    QSignalSpy positions(&window->FFPlayer(), &media::TFFPlayer::OnPosition);
+    window.Click("playtrimmedbutton");
+    QTRY_VERIFY_WITH_TIMEOUT(window->LastPTS() >= 2000000 && window->LastPTS() < 3000000, 20000);
+    QCOMPARE(window->TrimStart(), qint64{2000000});
+    QCOMPARE(window->TrimEnd(), qint64{3000000});
+    QVERIFY(window->PlayTrimmed());
+    // Looping: the end of the range sends it back to its start.
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(positions.begin(), positions.end(),
+                                         [](const QList<QVariant>& at) { return at.value(0).toLongLong() >= 3000000; }),
+                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->LastPTS() < 2500000, 20000);
 }
 
 void ReclipTrimTest::resetRestoresEverything()
