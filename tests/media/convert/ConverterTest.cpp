@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QWidget>
 
 #include "ConvertProbe.h"
 #include "MediaClip.h"
@@ -254,6 +255,24 @@ private slots:
         QVERIFY2(qAbs(probed.videoPackets - 1.5 * fps) <= 1.0,
                  qPrintable(QString("%1 frames at %2 fps").arg(probed.videoPackets).arg(fps)));
         QVERIFY2(qAbs(probed.duration_s - 1.5) <= 0.1, qPrintable(QString::number(probed.duration_s)));
+
+        // reclip opens the result in its own player.
+        media::TFFPlayer player;
+        QWidget screen;
+        QList<qint64> opened;
+        connect(&player, &media::TFFPlayer::OnFileOpen,
+                [&](qint64 duration, int frameWidth, int frameHeight, int, int) {
+                    opened = {duration, frameWidth, frameHeight};
+                });
+        QVERIFY2(player.Open(out, &screen, true), qPrintable(player.LastErrMsg()));
+        QVERIFY(QTest::qWaitFor([&] { return !opened.isEmpty(); }, kConversionTimeout_ms));
+        // Containers without an edit list (AVI, Matroska) start the pictures
+        // after the sound encoder's priming delay, as the ffmpeg command does:
+        // up to one more frame.
+        QVERIFY2(qAbs(opened[0] - 1500000) <= qint64(2e6 / fps) + 1000, qPrintable(QString::number(opened[0])));
+        QCOMPARE(opened[1], qint64(width));
+        QCOMPARE(opened[2], qint64(height));
+        player.Stop(true);
     }
 
     void firstFrameIsTheOneAtTheStart_data()
@@ -507,6 +526,7 @@ private slots:
         timer.start();
         encoder_.Stop(true);
         const qint64 stop_ms = timer.elapsed();
+        qInfo("Stop(true) returned after %lld ms", stop_ms);
         QVERIFY2(stop_ms < kStopBound_ms, qPrintable(QString("Stop took %1 ms").arg(stop_ms)));
         QVERIFY(!encoder_.Working());
         QVERIFY(QTest::qWaitFor([&] { return !run.ends.isEmpty(); }, kConversionTimeout_ms));
