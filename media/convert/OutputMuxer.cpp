@@ -114,6 +114,11 @@ bool OutputMuxer::Begin(const OutputPlan& plan, const AVCodecContext* video, con
     if (written < 0) {
         error = "The " + std::string(context_->oformat->name) + " container refuses these streams: " +
                 FfmpegErrorText(written);
+        if (plan.video.codecTag != 0) {
+            char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
+            error += std::string(" (does it take the video tag \"") +
+                     av_fourcc_make_string(tag, plan.video.codecTag) + "\" for " + video->codec->name + "?)";
+        }
         return false;
     }
     headerWritten_ = true;
