@@ -89,6 +89,12 @@ void WindowLayoutTest::controlsStandWhereTheTrimArithmeticNeedsThem()
     QCOMPARE(window->imgTrimRight()->geometry(), QRect(443, 377, 20, 11));
     QCOMPARE(window->TrimmedTimeLine()->geometry(), QRect(26, 377, 421, 1));
     QVERIFY(window->imgTrimLeft()->isVisible());
+    QVERIFY(window->imgTrimRight()->isVisible());
+    // Drawn in its colour, with nothing over the handles.
+    const QImage client = window->ClientArea()->grab().toImage();
+    QCOMPARE(QColor(client.pixel(200, 377)), QColor(60, 138, 191));
+    QCOMPARE(window->ClientArea()->childAt(453, 384), window->imgTrimRight());
+    QCOMPARE(window->ClientArea()->childAt(20, 384), window->imgTrimLeft());
     QCOMPARE(window->SnapshotCounter(), 1);
     QCOMPARE(window->SnapshotFormat(), quint8{0});
 }
