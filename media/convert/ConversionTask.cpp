@@ -47,6 +47,25 @@ struct OpenedOutput {
     }
 };
 
+// The figures of a running task: what is written so far and how fast.
+TProgressInfo ProgressOf(const Pipeline& pipeline, std::chrono::steady_clock::time_point started,
+                         std::int64_t total_us)
+{
+    TProgressInfo info;
+    info.FrameNumber = pipeline.framesWritten.load();
+    info.CurrentSize = pipeline.bytesWritten.load();
+    info.CurrentDuration = std::min(pipeline.convertedDuration_us.load(), total_us > 0 ? total_us : INT64_MAX);
+    info.CurrentDuration = std::max<std::int64_t>(0, info.CurrentDuration);
+    info.TotalDuration = total_us;
+    info.Quality = pipeline.quality.load();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    info.FPS = seconds > 0 ? static_cast<int>(static_cast<double>(info.FrameNumber) / seconds) : 0;
+    if (info.CurrentDuration > 0)
+        info.BitRate = static_cast<double>(info.CurrentSize) * 8.0 / (static_cast<double>(info.CurrentDuration) / 1e6) /
+                       1000.0;
+    return info;
+}
+
 } // namespace
 
 ConversionTask::~ConversionTask() = default;
@@ -107,7 +126,8 @@ TaskOutcome ConversionTask::RunPipeline(const std::function<void(const TProgress
     std::string error;
     OpenedOutput output;
     if (!output.Open(plan, OutputMuxer::Target::File, error)) {
-        output.muxer.Finish(error);
+        std::string ignored;
+        output.muxer.Finish(ignored);
         return TaskOutcome{false, error};
     }
     auto videoDecoder = StreamDecoder::Open(input_->VideoStream(), error);
@@ -153,20 +173,7 @@ TaskOutcome ConversionTask::RunPipeline(const std::function<void(const TProgress
     const auto started = std::chrono::steady_clock::now();
     const std::int64_t total_us =
         plan.length_us >= 0 ? plan.length_us : std::max<std::int64_t>(0, input_->Info().duration_us - plan.start_us);
-    auto report = [&] {
-        TProgressInfo info;
-        info.FrameNumber = pipeline.framesWritten.load();
-        info.CurrentSize = pipeline.bytesWritten.load();
-        info.CurrentDuration = std::min(pipeline.convertedDuration_us.load(), total_us > 0 ? total_us : INT64_MAX);
-        info.TotalDuration = total_us;
-        info.Quality = pipeline.quality.load();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        info.FPS = seconds > 0 ? static_cast<int>(static_cast<double>(info.FrameNumber) / seconds) : 0;
-        info.BitRate = info.CurrentDuration > 0
-                           ? static_cast<double>(info.CurrentSize) * 8.0 / (static_cast<double>(info.CurrentDuration) / 1e6) / 1000.0
-                           : 0.0;
-        progress(info);
-    };
+    const auto report = [&] { progress(ProgressOf(pipeline, started, total_us)); };
     {
         std::unique_lock lock(doneMutex);
         while (!doneSignal.wait_for(lock, kProgressInterval, [&] { return done; })) {
