@@ -498,6 +498,52 @@ private slots:
         QCOMPARE(run.ends.size(), 1);
     }
 
+    // Tasks run one after the other, each ending once with its index; a Stop
+    // ends the running task and the ones after it, unfinished.
+    void severalTasks()
+    {
+        const QString in = Clip("plain.mp4", {});
+        const QString longClip = Clip("long.mp4", [] {
+            ClipOptions o;
+            o.width = 320;
+            o.height = 240;
+            o.seconds = 30;
+            o.sound = true;
+            return o;
+        }());
+        for (const bool stop : {false, true}) {
+            Run run;
+            Recorder recorder(encoder_, run);
+            encoder_.ClearTasks();
+            const QString first = stop ? longClip : in;
+            for (int i = 0; i < 2; ++i) {
+                const int task = encoder_.AddTask(i == 0 ? first : in, Input());
+                QCOMPARE(task, i);
+                TOutputOptions output = Output(dir_.filePath(QString("task%1.mp4").arg(i)));
+                output.VideoCodec = "libx264";
+                QVERIFY2(encoder_.SetOutputFile(task, output.FileName, output), qPrintable(encoder_.LastErrMsg()));
+            }
+            QCOMPARE(encoder_.TasksCount(), 2);
+            QVERIFY(encoder_.Start(1));
+            QVERIFY(encoder_.Working());
+            if (stop) {
+                QVERIFY(QTest::qWaitFor([&] { return !run.progress.isEmpty(); }, kConversionTimeout_ms));
+                encoder_.Stop(false);
+            }
+            QVERIFY(QTest::qWaitFor([&] { return run.ends.size() == 2; }, kConversionTimeout_ms));
+            QCoreApplication::processEvents();
+            QCOMPARE(run.ends.size(), 2);
+            for (int i = 0; i < 2; ++i) {
+                QCOMPARE(run.ends[i].TaskIndex, i);
+                QCOMPARE(run.ends[i].Finished, !stop);
+                QVERIFY(!run.ends[i].Exception);
+            }
+            for (int i = 1; i < run.progress.size(); ++i)
+                QVERIFY(run.progress[i].TaskIndex >= run.progress[i - 1].TaskIndex);
+            QVERIFY(!encoder_.Working());
+        }
+    }
+
     // Stop(true) in the middle returns soon, and the file ends where the
     // conversion stopped, with its trailer.
     void stopInTheMiddle()
