@@ -78,7 +78,7 @@ std::chrono::microseconds Presenter::FinishSeek(std::unique_lock<std::mutex>& lo
         event.kind = EngineEvent::Kind::Picture;
         shared_.Post(event);
     }
-    PostPosition(target_us);
+    PostPosition(target_us, serial);
     shared_.seekDone.notify_all();
     return microseconds{0};
 }
@@ -94,12 +94,12 @@ std::chrono::microseconds Presenter::PresentDue(std::unique_lock<std::mutex>& lo
             ReachEnd(serial);
             return microseconds{0};
         }
-        PostPositionIfDue(now_us);
+        PostPositionIfDue(now_us, serial);
         return front ? microseconds{0} : kMaxWait;
     }
     if (front->pts_us > now_us) {
         lock.unlock();
-        PostPositionIfDue(now_us);
+        PostPositionIfDue(now_us, serial);
         return std::min(kMaxWait, microseconds{front->pts_us - now_us});
     }
     const auto second = shared_.pictures.Second();
@@ -115,7 +115,7 @@ std::chrono::microseconds Presenter::PresentDue(std::unique_lock<std::mutex>& lo
     EngineEvent event;
     event.kind = EngineEvent::Kind::Picture;
     shared_.Post(event);
-    PostPositionIfDue(now_us);
+    PostPositionIfDue(now_us, serial);
     return microseconds{0};
 }
 
@@ -142,26 +142,33 @@ void Presenter::ReachEnd(int serial)
         shared_.clock.SetPaused(true);
         position_us = end_us > 0 ? end_us : shared_.clock.Get().value_or(0);
     }
-    PostPosition(position_us);
+    PostPosition(position_us, serial);
     EngineEvent event;
     event.kind = EngineEvent::Kind::State;
     event.state = PlayerState::Ended;
     shared_.Post(event);
 }
 
-void Presenter::PostPosition(std::int64_t position_us)
+void Presenter::PostPosition(std::int64_t position_us, int serial)
 {
     lastPositionPost_ = std::chrono::steady_clock::now();
+    postedSerial_ = serial;
+    posted_us_ = Clamp(position_us);
     EngineEvent event;
     event.kind = EngineEvent::Kind::Position;
-    event.position_us = Clamp(position_us);
+    event.position_us = posted_us_;
     shared_.Post(event);
 }
 
-void Presenter::PostPositionIfDue(std::int64_t position_us)
+void Presenter::PostPositionIfDue(std::int64_t position_us, int serial)
 {
-    if (std::chrono::steady_clock::now() - lastPositionPost_ >= kPositionInterval)
-        PostPosition(position_us);
+    if (std::chrono::steady_clock::now() - lastPositionPost_ < kPositionInterval)
+        return;
+    // The sound clock steps back a little when a late device callback sets
+    // it; the position told never runs backwards within one serial.
+    if (serial == postedSerial_)
+        position_us = std::max(position_us, posted_us_);
+    PostPosition(position_us, serial);
 }
 
 std::int64_t Presenter::Clamp(std::int64_t position_us) const

@@ -28,12 +28,14 @@ private:
     // Makes `picture` the one shown; `mutex` held.
     void MakeCurrent(const QueuedPicture& picture, bool endsSeek);
     void ReachEnd(int serial);
-    void PostPosition(std::int64_t position_us);
-    void PostPositionIfDue(std::int64_t position_us);
+    void PostPosition(std::int64_t position_us, int serial);
+    void PostPositionIfDue(std::int64_t position_us, int serial);
     std::int64_t Clamp(std::int64_t position_us) const;
 
     PlaybackShared& shared_;
     std::chrono::steady_clock::time_point lastPositionPost_{};
+    int postedSerial_ = 0;          // serial of the last position told
+    std::int64_t posted_us_ = 0;    // the last position told
 };
 
 } // namespace media

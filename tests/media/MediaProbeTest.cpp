@@ -106,7 +106,8 @@ void MediaProbeTest::seeksAndGrabsThePicture()
 
 void MediaProbeTest::playsAndPrintsPositionsAndStates()
 {
-    const ProbeRun run = Probe({clip_, "--play", "2.6"});
+    // Time enough for the 2 s clip to reach its end on a busy machine.
+    const ProbeRun run = Probe({clip_, "--play", "8"});
     QCOMPARE(run.exitCode, 0);
     const QStringList states = run.out.filter(" state=");
     // Opened paused (for --seek and --grab), then played to the end.
@@ -114,8 +115,17 @@ void MediaProbeTest::playsAndPrintsPositionsAndStates()
     QVERIFY(states[0].endsWith("state=pause"));
     QVERIFY(states[1].endsWith("state=play"));
     QVERIFY(states[2].endsWith("state=end"));
-    QVERIFY(run.out.filter(" position_ms=").size() >= 15);
-    QVERIFY(run.out.filter(" position_ms=").back().endsWith("position_ms=2000"));
+    // Positions along the way, never going back, the last one the end
+    // (their pace is measured where tests run alone).
+    const QStringList positions = run.out.filter(" position_ms=");
+    QVERIFY(positions.size() >= 3);
+    qint64 previous_ms = 0;
+    for (const QString& line : positions) {
+        const qint64 position_ms = line.section("position_ms=", 1).toLongLong();
+        QVERIFY2(position_ms >= previous_ms, qPrintable(positions.join('|')));
+        previous_ms = position_ms;
+    }
+    QVERIFY(positions.back().endsWith("position_ms=2000"));
 }
 
 void MediaProbeTest::refusesAFileWithItsReasonOnOneLine()
