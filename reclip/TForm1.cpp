@@ -7,6 +7,8 @@
 #include "shell/Dialogs.h"
 #include "shell/StandardFolders.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -86,6 +88,8 @@ void TForm1::ProgramShow()
     dlgOpen().FilterIndex = 1;
     FillProfileList();
     PlaceTrimHandles();
+    // The playback keys work from the start.
+    VideoViewPanel_->setFocus();
 }
 
 void TForm1::ProgramClose()
@@ -147,7 +151,15 @@ void TForm1::dropEvent(QDropEvent* event)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    // Keys a focused field or list did not take.
+    // Keys a focused field or list did not take. A list leaves the arrows
+    // it has no use for; while a field or a list has the keyboard none of
+    // them is a command.
+    QWidget* focused = focusWidget();
+    if (qobject_cast<QLineEdit*>(focused) || qobject_cast<QAbstractSpinBox*>(focused) ||
+        qobject_cast<QComboBox*>(focused)) {
+        ProgramWindow::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Space:
         if (FFPlayer_->PlayState() == media::psPlay || FFPlayer_->PlayState() == media::psResume) {

@@ -161,6 +161,9 @@ void TForm1::BuildPlayerArea()
     VideoViewPanel_->setPalette(black);
     VideoViewPanel_->setStyleSheet(QStringLiteral("#VideoViewPanel { background: black; }"));
     VideoViewPanel_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A click on the picture takes the keyboard from the fields, for the
+    // playback keys.
+    VideoViewPanel_->setFocusPolicy(Qt::ClickFocus);
 
     FFPlayer_ = new media::TFFPlayer(this);
     FFPlayer_->setObjectName(QStringLiteral("FFPlayer"));

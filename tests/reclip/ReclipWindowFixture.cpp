@@ -129,6 +129,12 @@ void ReclipWindow::Trigger(const char* objectName)
     action->trigger();
 }
 
+void ReclipWindow::Key(Qt::Key key)
+{
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : window_.get(), key);
+}
+
 int ReclipWindow::ShownFrame() const
 {
     const QImage picture = window_->FFPlayer().CurrentFrame();

@@ -3,6 +3,7 @@
 #include "ReclipWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -67,6 +68,8 @@ private slots:
     void commandsWithoutVideoOnlyLog_data();
     void commandsWithoutVideoOnlyLog();
     void timeFieldsWithoutVideoDoNothing();
+    void keysInAFieldAreNoCommands_data();
+    void keysInAFieldAreNoCommands();
 };
 
 void WindowLayoutTest::controlsStandWhereTheTrimArithmeticNeedsThem()
@@ -302,7 +305,7 @@ void WindowLayoutTest::commandsWithoutVideoOnlyLog()
     ReclipWindow window;
     window.NewLines();
     if (key != 0) {
-        QTest::keyClick(window.get(), Qt::Key(key));
+        window.Key(Qt::Key(key));
     } else if (isMenu) {
         window.Trigger(qPrintable(name));
     } else {
@@ -332,6 +335,37 @@ void WindowLayoutTest::timeFieldsWithoutVideoDoNothing()
     QCOMPARE(window->TrimEnd(), qint64{0});
     QCOMPARE(window->imgTrimLeft()->x(), 10);
     QCOMPARE(window->imgTrimRight()->x(), 443);
+}
+
+void WindowLayoutTest::keysInAFieldAreNoCommands_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Left at the start of a time field") << "TimeStart" << int(Qt::Key_Left);
+    QTest::newRow("Right at the end of a time field") << "TimeEnd" << int(Qt::Key_Right);
+    QTest::newRow("I in a time field") << "TimeStart" << int(Qt::Key_I);
+    QTest::newRow("Space in a spin edit") << "edBrightness" << int(Qt::Key_Space);
+    QTest::newRow("O in a crop field") << "edLeft" << int(Qt::Key_O);
+    QTest::newRow("Right in a list") << "cmbChannel" << int(Qt::Key_Right);
+}
+
+void WindowLayoutTest::keysInAFieldAreNoCommands()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    ReclipWindow window;
+    auto* widget = window->findChild<QWidget*>(field);
+    QVERIFY(widget);
+    window->ConvModePage()->setCurrentWidget(widget->parentWidget());
+    window->activateWindow();
+    widget->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget() == widget || widget->isAncestorOf(QApplication::focusWidget()), true);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setCursorPosition(key == Qt::Key_Left ? 0 : edit->text().size());
+    }
+    window.NewLines();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(window.NewLines(), QStringList{});
 }
 
 QTEST_MAIN(WindowLayoutTest)

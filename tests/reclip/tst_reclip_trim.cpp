@@ -8,6 +8,7 @@
 #include "shell/Round.h"
 #include "shell/TimeText.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -475,36 +476,41 @@ void ReclipTrimTest::draggingThePositionBarSeeks()
 void ReclipTrimTest::keysStepFramesAndSetTheRange()
 {
     ReclipWindow& window = *window_;
+    // Typing in a field first; a click on the picture takes the keyboard back.
+    Enter(window->TimeEnd(), QStringLiteral("00:00:04"));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      window->VideoViewPanel()->mapTo(window.get(), QPoint(200, 150)));
+    QTRY_COMPARE(QApplication::focusWidget(), window->VideoViewPanel());
     QVERIFY(PauseAt(1000000));
     QCOMPARE(window.ShownFrame(), 25);
     window.NewLines();
-    QTest::keyClick(window.get(), Qt::Key_Right);
+    window.Key(Qt::Key_Right);
     QCOMPARE(window.NewLines(), QStringList{"-> Step forward is clicked"});
     QVERIFY(window.WaitForFrame(26));
-    QTest::keyClick(window.get(), Qt::Key_Left);
-    QTest::keyClick(window.get(), Qt::Key_Left);
+    window.Key(Qt::Key_Left);
+    window.Key(Qt::Key_Left);
     QCOMPARE(window.NewLines(), (QStringList{"-> Step back is clicked", "-> Step back is clicked"}));
     QVERIFY(window.WaitForFrame(24));
     QVERIFY(window->FFPlayer().Paused());
 
     // I and O: Set start and Set end at the position reached.
     QTRY_COMPARE(window->LastPTS(), qint64{960000});
-    QTest::keyClick(window.get(), Qt::Key_I);
+    window.Key(Qt::Key_I);
     QCOMPARE(window.NewLines(), QStringList{"-> Trim Left is clicked"});
     QCOMPARE(window->TrimStart(), qint64{960000});
-    QTest::keyClick(window.get(), Qt::Key_Right);
+    window.Key(Qt::Key_Right);
     QVERIFY(window.WaitForFrame(25));
     QTRY_COMPARE(window->LastPTS(), qint64{1000000});
-    QTest::keyClick(window.get(), Qt::Key_O);
+    window.Key(Qt::Key_O);
     QCOMPARE(window->TrimEnd(), qint64{1000000});
 
     // Space: play, and pause again.
     window.NewLines();
-    QTest::keyClick(window.get(), Qt::Key_Space);
+    window.Key(Qt::Key_Space);
     QCOMPARE(window.NewLines(), QStringList{"-> Play is clicked"});
     QTRY_VERIFY(!window->FFPlayer().Paused());
     QTRY_COMPARE(window->State().LastPlayerState, media::psResume);
-    QTest::keyClick(window.get(), Qt::Key_Space);
+    window.Key(Qt::Key_Space);
     QCOMPARE(window.NewLines(), QStringList{"-> Pause is clicked"});
     QTRY_VERIFY(window->FFPlayer().Paused());
 }
