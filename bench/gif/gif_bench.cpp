@@ -14,6 +14,7 @@
 // "ratio parallel_vs_serial=X.XX".
 #include <gif_lib.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -203,23 +204,45 @@ std::size_t GiflibLzw(const IndexSet& Set) {
 
 struct LzwFigures {
   double OursSeconds, GiflibSeconds;
+  double OursCpuSeconds, GiflibCpuSeconds;
   std::size_t OursBytes, GiflibBytes;
 };
+
+// CPU time of Work on this thread, in seconds: on a machine shared with
+// other busy programs it counts only the time the work itself ran.
+double CpuSeconds(const std::function<void()>& Work) {
+  const auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  };
+  const double start = now();
+  Work();
+  return now() - start;
+}
 
 LzwFigures CompareLzw(const IndexSet& Set) {
   LzwFigures f{};
   f.OursBytes = OurLzw(Set);
   f.GiflibBytes = GiflibLzw(Set);
   // Alternate the two so that load from elsewhere hits both alike.
-  f.OursSeconds = f.GiflibSeconds = 1e30;
+  f.OursSeconds = f.GiflibSeconds = f.OursCpuSeconds = f.GiflibCpuSeconds = 1e30;
   for (int round = 0; round < 5; ++round) {
-    f.OursSeconds = std::min(f.OursSeconds, BestSeconds(1, [&] { OurLzw(Set); }));
-    f.GiflibSeconds = std::min(f.GiflibSeconds, BestSeconds(1, [&] { GiflibLzw(Set); }));
+    f.OursSeconds = std::min(f.OursSeconds, BestSeconds(1, [&] {
+      f.OursCpuSeconds = std::min(f.OursCpuSeconds, CpuSeconds([&] { OurLzw(Set); }));
+    }));
+    f.GiflibSeconds = std::min(f.GiflibSeconds, BestSeconds(1, [&] {
+      f.GiflibCpuSeconds = std::min(f.GiflibCpuSeconds, CpuSeconds([&] { GiflibLzw(Set); }));
+    }));
   }
   const double pixels = double(Set.Width) * Set.Height * double(Set.Frames.size());
-  std::printf("  %-36s ours   %7.1f MB/s  %9zu bytes\n", Set.Name.c_str(), pixels / f.OursSeconds / 1e6, f.OursBytes);
-  std::printf("  %-36s giflib %7.1f MB/s  %9zu bytes  (ours %+.2f %% bytes)\n", "", pixels / f.GiflibSeconds / 1e6,
-              f.GiflibBytes, 100.0 * (double(f.OursBytes) - double(f.GiflibBytes)) / double(f.GiflibBytes));
+  std::printf("  %-36s ours   %7.1f MB/s  %9zu bytes  (CPU time: %7.1f MB/s)\n", Set.Name.c_str(),
+              pixels / f.OursSeconds / 1e6, f.OursBytes, pixels / f.OursCpuSeconds / 1e6);
+  std::printf("  %-36s giflib %7.1f MB/s  %9zu bytes  (CPU time: %7.1f MB/s)  ours %+.2f %% bytes\n", "",
+              pixels / f.GiflibSeconds / 1e6, f.GiflibBytes, pixels / f.GiflibCpuSeconds / 1e6,
+              100.0 * (double(f.OursBytes) - double(f.GiflibBytes)) / double(f.GiflibBytes));
+  std::printf("  %-36s ours %.2f x giflib's speed (CPU time: %.2f x)\n", "", f.GiflibSeconds / f.OursSeconds,
+              f.GiflibCpuSeconds / f.OursCpuSeconds);
   return f;
 }
 
