@@ -1,16 +1,19 @@
 // The output profiles in reclip's main window: the lists filled from the
 // delivered Formats.dat, the remembered profile, a profile chosen, the
-// choices written back, the close-up log lines, and profile files that give
-// no profiles or odd ones.
+// choices written back, the close-up log lines, profile files that give no
+// profiles or odd ones, and the failures a job start reports for profiles
+// and surroundings the encoder cannot take.
 #include "ReclipWindowFixture.h"
 
 #include "reclip/Decryptor.h"
 #include "shell/ProgramStart.h"
+#include "shell/StandardFolders.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -71,6 +74,7 @@ public:
         if (recentprofileind.isValid()) {
             StoreValue("recentprofileind", recentprofileind);
         }
+        QFile::link(reciptest::BuiltLibAvFolder(), harness_.home.ProgramFolder() + "/LibAV");
         window_ = std::make_unique<TForm1>(harness_.Context());
         shell::CreateForms(*window_);
         window_->show();
@@ -79,6 +83,15 @@ public:
 
     TForm1* operator->() const { return window_.get(); }
     TForm1& operator*() const { return *window_; }
+    ShellHarness& harness() { return harness_; }
+
+    // Opens `path` through the open dialog and waits for the window to take it.
+    bool Open(const QString& path)
+    {
+        harness_.dialogs.QueueFile(path);
+        window_->OpenButtonClick();
+        return QTest::qWaitFor([this] { return window_->FDuration() > 0; }, 20000);
+    }
 
 private:
     ShellHarness harness_;
@@ -127,6 +140,12 @@ private slots:
     void profileFilesWithoutProfiles_data();
     void profileFilesWithoutProfiles();
     void startWithoutProfilesReportsAndGoesOn();
+    void jobStartFailures_data();
+    void jobStartFailures();
+    void outputFolderThatCannotBeMade();
+
+private:
+    reciptest::ClipShelf shelf_;
 };
 
 void ReclipProfilesTest::deliveredProfilesFillTheLists()
@@ -360,6 +379,97 @@ void ReclipProfilesTest::startWithoutProfilesReportsAndGoesOn()
                                  ErrorLine("Error settings output parameters", "CLM_SetOutParameters")}));
     QVERIFY(window->StopConvertButton()->isHidden());
     QCOMPARE(window->FFVCL().TasksCount(), 0);
+}
+
+using Prepare = std::function<void(CustomWindow&, const QString& clip)>;
+Q_DECLARE_METATYPE(Prepare)
+
+void ReclipProfilesTest::jobStartFailures_data()
+{
+    QTest::addColumn<QByteArray>("profile");
+    QTest::addColumn<Prepare>("prepare");
+    // Each error line by the start of its message and its code.
+    QTest::addColumn<QStringList>("errorLines");
+    QTest::addColumn<bool>("started");
+
+    const Prepare nothing = [](CustomWindow&, const QString&) {};
+    QByteArray notANumber = kSecondProfile;
+    notANumber.replace(R"(video_bitrate="1000")", R"(video_bitrate="fast")");
+    notANumber.replace(R"(video_bitrates="1000$1 kbps")", R"(video_bitrates="fast$Fast")");
+    QTest::newRow("a value that is no number")
+        << notANumber << nothing
+        << QStringList{ErrorLine("Error settings output parameters", "CLM_SetOutParameters")} << false;
+    QByteArray noHeight = kSecondProfile;
+    noHeight.replace(R"(height="480")", R"(height="0")");
+    QTest::newRow("no shape to fit into")
+        << noHeight << nothing << QStringList{ErrorLine("", "CLM_SetCropFilters")} << false;
+    QByteArray unknownEncoder = kSecondProfile;
+    unknownEncoder.replace("libx264", "nosuchencoder");
+    QTest::newRow("an encoder FFmpeg does not have")
+        << unknownEncoder << nothing
+        << QStringList{"-> !!! ERROR: Cannot set output file:  CODELINEMARK: CLM_SetOutputFile"} << false;
+    QTest::newRow("the input gone")
+        << kSecondProfile << Prepare([](CustomWindow&, const QString& clip) { QFile::rename(clip, clip + ".gone"); })
+        << QStringList{"-> !!! ERROR: Add Task error:  CODELINEMARK: CLM_AddTask"} << false;
+}
+
+void ReclipProfilesTest::jobStartFailures()
+{
+    QFETCH(QByteArray, profile);
+    QFETCH(Prepare, prepare);
+    QFETCH(QStringList, errorLines);
+    QFETCH(bool, started);
+    testsupport::ClipOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.seconds = 1.0;
+    QString error;
+    const QString clip = shelf_.Clip(QString(QTest::currentDataTag()) + ".mp4", options, error);
+    QVERIFY2(!clip.isEmpty(), qPrintable(error));
+
+    CustomWindow window(FormatsText({profile}));
+    QVERIFY(window.Open(clip));
+    prepare(window, clip);
+    const qsizetype before = window->Log().Lines().size();
+    window->StartConvertButtonClick();
+    const QStringList errors = LinesWithoutPrefix(*window).mid(before).filter("!!! ERROR");
+    QCOMPARE(errors.size(), errorLines.size());
+    for (qsizetype i = 0; i < errors.size(); ++i) {
+        const QString message = errorLines[i].section(" CODELINEMARK: ", 0, 0);
+        const QString code = errorLines[i].section(" CODELINEMARK: ", 1);
+        QVERIFY2(errors[i].startsWith(message) && errors[i].endsWith(" CODELINEMARK: " + code), qPrintable(errors[i]));
+    }
+    QCOMPARE(window->StopConvertButton()->isVisible(), started);
+    QVERIFY(!window->FFVCL().Working());
+    QVERIFY(!LinesWithoutPrefix(*window).mid(before).join('\n').contains("-> Begin converting"));
+}
+
+void ReclipProfilesTest::outputFolderThatCannotBeMade()
+{
+    testsupport::ClipOptions options;
+    options.width = 320;
+    options.height = 240;
+    options.seconds = 1.0;
+    QString error;
+    const QString clip = shelf_.Clip("blocked.mp4", options, error);
+    QVERIFY2(!clip.isEmpty(), qPrintable(error));
+    CustomWindow window(FormatsText({kSecondProfile}));
+    QVERIFY(window.Open(clip));
+    QFile blocker(window->GetSpecialPath(shell::folder_id::AppData) + "/Tavrelin");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+
+    const qsizetype before = window->Log().Lines().size();
+    window->StartConvertButtonClick();
+    // The job goes on after the report, and the encoder then fails to write.
+    QCOMPARE(LinesWithoutPrefix(*window).mid(before).filter("!!! ERROR"),
+             QStringList{ErrorLine("Could not create output directory", "CLM_OutDir")});
+    QVERIFY(QTest::qWaitFor([&] { return window->LabelStatus()->text() == "Status: Conversion done"; }, 60000));
+    const QStringList errors = LinesWithoutPrefix(*window).mid(before).filter("!!! ERROR");
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors[1].startsWith("-> !!! ERROR: FFVCL Terminated with exception: ") &&
+                 errors[1].endsWith(" CODELINEMARK: CLM_FFVCLException"),
+             qPrintable(errors[1]));
+    QVERIFY(window->StopConvertButton()->isHidden());
 }
 
 QTEST_MAIN(ReclipProfilesTest)
