@@ -59,7 +59,17 @@ PreparedFrame FramePreparationPool::TakeNext() {
     lock.unlock();
     PreparedFrame frame = PrepareFrame(std::move(picture.second), FSettings, FOwnSearch, FReduce);
     lock.lock();
-    FFrames.emplace(picture.first, std::move(frame));
+    Hand(picture.first, std::move(frame));
+  }
+}
+
+void FramePreparationPool::Hand(std::uint64_t Number, PreparedFrame&& Frame) {
+  try {
+    FFrames.emplace(Number, std::move(Frame));
+  } catch (...) {
+    // Without this frame the owner would wait for ever: it gets the failure
+    // instead.
+    FBroken = std::current_exception();
   }
 }
 
@@ -77,13 +87,7 @@ void FramePreparationPool::Work() {
     PreparedFrame frame = PrepareFrame(std::move(picture.second), FSettings, search, FReduce);
     {
       const std::lock_guard<std::mutex> lock(FLock);
-      try {
-        FFrames.emplace(picture.first, std::move(frame));
-      } catch (...) {
-        // Without its frame the owner would wait for ever: it gets the
-        // failure instead.
-        FBroken = std::current_exception();
-      }
+      Hand(picture.first, std::move(frame));
     }
     FFrameReady.notify_all();
   }

@@ -47,6 +47,8 @@ class FramePreparationPool {
  private:
   void Work();
   void Stop();
+  // Puts a prepared frame where TakeNext finds it. Under FLock.
+  void Hand(std::uint64_t Number, PreparedFrame&& Frame);
 
   const FrameSettings FSettings;
   const FrameReduction FReduce;
