@@ -67,6 +67,7 @@ void FillSettingList(QComboBox* list, const QStringList& labels, const QStringLi
 
 void TForm1::ReadProfiles()
 {
+    // The setting lists' own events are wired once, before they show profiles.
     ConnectSettingLists();
 
     QStringList ProfileLines;
