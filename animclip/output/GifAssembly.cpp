@@ -154,7 +154,7 @@ bool GifAssembly::AddFramesInParallel(gif::TGIFDocument& document, gif::FramePre
     const int n = static_cast<int>(RecordedBitmaps.size());
     // Enough frames ahead to keep every worker busy while this thread
     // composes the next ones, few enough to bound the pictures held.
-    const std::size_t window = static_cast<std::size_t>(2 * pool.Workers());
+    const std::size_t window = static_cast<std::size_t>(4 * pool.Workers());
     std::deque<FrameAhead> ahead;
     int added = 0;
     const auto addAhead = [&] { return AddFrameAhead(document, pool, ahead, added++, n, passes); };

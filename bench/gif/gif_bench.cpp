@@ -408,7 +408,7 @@ Bytes AssembleOnWorkers(const Clip& Frames, int Workers) {
   const auto takeOne = [&] { AddControlBlocks(document, document.Add(pool.TakeNext())); };
   for (const std::size_t i : AssemblyOrder(Frames)) {
     pool.Submit(ToBitmap(Frames.Frames[i], Frames.Width, Frames.Height));
-    while (pool.Waiting() >= 2 * Workers) takeOne();
+    while (pool.Waiting() >= 4 * Workers) takeOne();
   }
   while (pool.Waiting() > 0) takeOne();
   gif::MemorySink sink;
