@@ -63,10 +63,16 @@ QStringList EngineArguments(const reclip::TForm1& window, const QString& source,
     return arguments;
 }
 
+// The end of the job, and the player's stop that comes with it, as the user
+// sees them before clicking again.
 bool WaitForJobEnd(const reclip::TForm1& window)
 {
     return QTest::qWaitFor(
-        [&window] { return window.LabelStatus()->text() == QStringLiteral("Status: Conversion done"); }, 600000);
+        [&window] {
+            return window.LabelStatus()->text() == QStringLiteral("Status: Conversion done") &&
+                   window.State().LastPlayerState == media::psStop;
+        },
+        600000);
 }
 
 } // namespace
