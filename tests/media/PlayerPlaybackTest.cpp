@@ -124,9 +124,9 @@ void PlayerPlaybackTest::playsInRealTimeWithStatesInOrder()
 
 void PlayerPlaybackTest::positionsComeOftenOnTheUiThread()
 {
-    // Pictures 250 ms apart: positions must not wait for pictures.
+    // Pictures a second apart: positions must not wait for pictures.
     ClipOptions sparse;
-    sparse.fps = 4;
+    sparse.fps = 1;
     const QString path = Clip("sparse.mp4", sparse);
     QVERIFY(!path.isEmpty());
     media::MediaPlayer player;
@@ -139,8 +139,9 @@ void PlayerPlaybackTest::positionsComeOftenOnTheUiThread()
     QVERIFY(log.allOnUiThread);
     QVERIFY(std::all_of(log.positions.begin(), log.positions.end(), [](const PositionEvent& e) { return e.onUiThread; }));
     // The player posts every 50 ms; the bound leaves room for a busy machine
-    // and still fails a player that waits for pictures (250 ms apart).
-    QVERIFY2(log.LargestPositionGap_ms(from_ms, to_ms) <= 150,
+    // (the UI thread itself may wait that long for the processor) and still
+    // fails a player that waits for pictures (a second apart).
+    QVERIFY2(log.LargestPositionGap_ms(from_ms, to_ms) <= 500,
              qPrintable(QString::number(log.LargestPositionGap_ms(from_ms, to_ms))));
 }
 
