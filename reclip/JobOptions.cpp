@@ -13,7 +13,7 @@ namespace {
 int RoundedPadding(double value)
 {
     if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<int>::max() / 4) {
-        throw FittingError("the picture cannot be fitted into the frame size");
+        throw FittingError("The crop area cannot be fitted into the output frame size");
     }
     return static_cast<int>(shell::Round(value));
 }
@@ -75,7 +75,7 @@ Edges Fitting(int tw, int th, int cw, int ch)
     const double T = static_cast<double>(tw) / th;
     const double A = static_cast<double>(cw) / ch;
     if (!std::isfinite(T) || !std::isfinite(A)) {
-        throw FittingError("the picture cannot be fitted into the frame size");
+        throw FittingError("The crop area cannot be fitted into the output frame size");
     }
     Edges padding;
     if (T >= A) {

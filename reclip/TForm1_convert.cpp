@@ -156,8 +156,11 @@ bool TForm1::FillOptionBlock()
         settings.TrimEnd_us = state_.TrimEnd;
         try {
             FillJobOptions(settings, JobInput_, JobOutput_);
-        } catch (const FittingError&) {
-            ReportError(shell::clm::CLM_SetCropFilters, FFVCL().LastErrMsg());
+        } catch (const FittingError& error) {
+            // The encoder has nothing to say about a shape that cannot be
+            // fitted; an empty error box would leave the user guessing.
+            const QString reason = FFVCL().LastErrMsg();
+            ReportError(shell::clm::CLM_SetCropFilters, reason.isEmpty() ? QString::fromUtf8(error.what()) : reason);
             return false;
         }
 

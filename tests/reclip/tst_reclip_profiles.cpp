@@ -402,7 +402,8 @@ void ReclipProfilesTest::jobStartFailures_data()
     QByteArray noHeight = kSecondProfile;
     noHeight.replace(R"(height="480")", R"(height="0")");
     QTest::newRow("no shape to fit into")
-        << noHeight << nothing << QStringList{ErrorLine("", "CLM_SetCropFilters")} << false;
+        << noHeight << nothing
+        << QStringList{ErrorLine("The crop area cannot be fitted into the output frame size", "CLM_SetCropFilters")} << false;
     QByteArray unknownEncoder = kSecondProfile;
     unknownEncoder.replace("libx264", "nosuchencoder");
     QTest::newRow("an encoder FFmpeg does not have")
