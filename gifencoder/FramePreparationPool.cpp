@@ -40,27 +40,11 @@ void FramePreparationPool::Submit(Bitmap Source) {
 
 PreparedFrame FramePreparationPool::TakeNext() {
   std::unique_lock<std::mutex> lock(FLock);
-  for (;;) {
-    if (FBroken) std::rethrow_exception(FBroken);
-    if (auto node = FFrames.extract(FTaken)) {
-      ++FTaken;
-      return std::move(node.mapped());
-    }
-    if (FPictures.empty()) {
-      FFrameReady.wait(lock);
-      continue;
-    }
-    // Rather than wait for the workers, this thread prepares the oldest
-    // picture none of them has started. On a busy machine the workers may
-    // get little time; this keeps the assembly from falling behind doing
-    // it all on one thread.
-    std::pair<std::uint64_t, Bitmap> picture = std::move(FPictures.front());
-    FPictures.pop_front();
-    lock.unlock();
-    PreparedFrame frame = PrepareFrame(std::move(picture.second), FSettings, FOwnSearch, FReduce);
-    lock.lock();
-    Hand(picture.first, std::move(frame));
-  }
+  FFrameReady.wait(lock, [this] { return FBroken || FFrames.count(FTaken) != 0; });
+  if (FBroken) std::rethrow_exception(FBroken);
+  auto node = FFrames.extract(FTaken);
+  ++FTaken;
+  return std::move(node.mapped());
 }
 
 void FramePreparationPool::Hand(std::uint64_t Number, PreparedFrame&& Frame) {

@@ -1,7 +1,7 @@
 // Worker threads that prepare the frames of one document (PrepareFrame) while
 // the document's thread goes on: pictures are handed in in frame order and
 // their prepared frames handed back in that same order, whichever thread
-// finished first. Each thread keeps its own search storage; the queued
+// finished first. Each worker keeps its own search storage; the queued
 // pictures and the results are the only things the threads share, under one
 // lock.
 #pragma once
@@ -36,9 +36,8 @@ class FramePreparationPool {
 
   // Queues the next picture of the document.
   void Submit(Bitmap Source);
-  // Hands over the prepared frame of the oldest picture not taken yet,
-  // preparing queued pictures itself while that frame is not ready. Only
-  // when Waiting() > 0.
+  // Waits for the prepared frame of the oldest picture not taken yet and
+  // hands it over. Only when Waiting() > 0.
   PreparedFrame TakeNext();
   // Pictures submitted and not yet taken.
   int Waiting() const { return static_cast<int>(FSubmitted - FTaken); }
@@ -54,7 +53,6 @@ class FramePreparationPool {
   const FrameReduction FReduce;
 
   // The owner's thread only.
-  NearestColorSearch FOwnSearch;
   std::uint64_t FSubmitted = 0;
   std::uint64_t FTaken = 0;
   std::vector<std::thread> FThreads;
