@@ -21,9 +21,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-// The window's own pictures, kept in the library's resources.
-static void LoadLookPictures() { Q_INIT_RESOURCE(animclip); }
-
 namespace animclip {
 namespace {
 
@@ -221,17 +218,6 @@ QGroupBox* TForm1::BuildOutputSettings()
     bsSkinSpinEdit1_->setSingleStep(1);
     bsSkinSpinEdit1_->setValue(10);
     bsSkinSpinEdit1_->setMinimumWidth(56);
-    // Under the program's look the box has a plain border, and the style then
-    // draws its buttons without arrows: they come from pictures of our own.
-    LoadLookPictures();
-    bsSkinSpinEdit1_->setStyleSheet(QStringLiteral(
-        "QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: padding; width: 14px; border: none;"
-        " border-left: 1px solid #8b9bad; background: #f3f5f8; }"
-        "QSpinBox::up-button { subcontrol-position: top right; }"
-        "QSpinBox::down-button { subcontrol-position: bottom right; border-top: 1px solid #aebccb; }"
-        "QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background: #c3cfdc; }"
-        "QSpinBox::up-arrow { image: url(:/animclip/spin-up.xpm); width: 7px; height: 4px; }"
-        "QSpinBox::down-arrow { image: url(:/animclip/spin-down.xpm); width: 7px; height: 4px; }"));
     // The label keeps a gap to the arrows at the box's right edge.
     auto* rate = new QHBoxLayout;
     rate->setSpacing(6);
