@@ -137,7 +137,7 @@ TaskOutcome ConversionTask::RunPipeline(const std::function<void(const TProgress
     if (!videoDecoder || (plan.audio.present && !audioDecoder)) {
         std::string ignored;
         output.muxer.Finish(ignored);
-        return TaskOutcome{false, error};
+        return TaskOutcome{false, "Cannot convert \"" + input_->FileName() + "\": " + error};
     }
 
     Pipeline pipeline(*input_, plan, cancel_);
