@@ -3,6 +3,7 @@
 #include "animclip/TForm1.h"
 
 #include "media/vfplayer/TVFMediaPlayer.h"
+#include "shell/NamedControls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,18 +25,12 @@
 namespace animclip {
 namespace {
 
+using shell::MakeAction;
+using shell::MakeButton;
+
 constexpr QRect kVideoArea(8, 48, 421, 295);
 constexpr int kRightColumnLeft = 437;
 constexpr int kRightColumnWidth = 196;
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
 
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, bool checked)
 {
@@ -56,13 +51,6 @@ QLineEdit* MakeTimeEdit(QWidget* parent, const char* name)
     edit->setText(QStringLiteral("00:00:00"));
     edit->setFixedWidth(64);
     return edit;
-}
-
-QAction* MakeAction(QObject* parent, const char* name, const QString& caption)
-{
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(QLatin1String(name));
-    return action;
 }
 
 } // namespace

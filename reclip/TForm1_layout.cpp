@@ -3,6 +3,7 @@
 #include "reclip/TForm1.h"
 
 #include "media/ffplayer/TFFPlayer.h"
+#include "shell/NamedControls.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -25,6 +26,9 @@
 namespace reclip {
 namespace {
 
+using shell::MakeAction;
+using shell::MakeButton;
+
 constexpr QRect kVideoArea(8, 48, 421, 295);
 constexpr QRect kTrackBarPlace(3, 357, 433, 20);
 // The status label runs on to the right column, so that a position text
@@ -35,15 +39,6 @@ constexpr int kRightColumnLeft = 437;
 constexpr int kRightColumnWidth = 196;
 // The line between the trim handles: red 60, green 138, blue 191.
 constexpr QColor kTrimmedLineColour(60, 138, 191);
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
 
 // A button of the row under the video: a symbol, its meaning in the hint.
 QPushButton* MakeSymbolButton(QWidget* parent, const char* name, const QString& symbol, const QString& hint,
@@ -109,13 +104,6 @@ QLabel* MakeTrimHandle(QWidget* parent, const char* name, const QString& hint)
     handle->setAttribute(Qt::WA_TranslucentBackground);
     handle->setCursor(Qt::SizeHorCursor);
     return handle;
-}
-
-QAction* MakeAction(QObject* parent, const char* name, const QString& caption)
-{
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(QLatin1String(name));
-    return action;
 }
 
 } // namespace

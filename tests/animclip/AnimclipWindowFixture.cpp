@@ -3,8 +3,6 @@
 #include "media/vfplayer/TVFMediaPlayer.h"
 #include "shell/ProgramStart.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,32 +57,17 @@ void WindowUnderTest::Open(const QString& path)
 
 QStringList WindowUnderTest::NewLines()
 {
-    QStringList lines;
-    const QStringList& all = window_->Log().Lines();
-    for (qsizetype i = seenLines_; i < all.size(); ++i) {
-        QString line = all[i];
-        if (line.startsWith(kTimePrefix)) {
-            line.remove(0, kTimePrefix.size());
-        }
-        lines << line;
-    }
-    seenLines_ = all.size();
-    return lines;
+    return NewLogLines(window_->Log(), seenLines_);
 }
 
 void WindowUnderTest::Click(const char* objectName)
 {
-    auto* button = window_->findChild<QAbstractButton*>(QLatin1String(objectName));
-    QVERIFY2(button, objectName);
-    QVERIFY2(button->isVisible(), objectName);
-    QTest::mouseClick(button, Qt::LeftButton);
+    ClickButton(window_.get(), objectName);
 }
 
 void WindowUnderTest::Trigger(const char* objectName)
 {
-    auto* action = window_->findChild<QAction*>(QLatin1String(objectName));
-    QVERIFY2(action, objectName);
-    action->trigger();
+    TriggerAction(window_.get(), objectName);
 }
 
 int WindowUnderTest::Position_ms() const

@@ -3,8 +3,6 @@
 #include "media/ffplayer/TFFPlayer.h"
 #include "shell/ProgramStart.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -101,32 +99,17 @@ bool ReclipWindow::OpenAndWait(const QString& path)
 
 QStringList ReclipWindow::NewLines()
 {
-    QStringList lines;
-    const QStringList& all = window_->Log().Lines();
-    for (qsizetype i = seenLines_; i < all.size(); ++i) {
-        QString line = all[i];
-        if (line.startsWith(kTimePrefix)) {
-            line.remove(0, kTimePrefix.size());
-        }
-        lines << line;
-    }
-    seenLines_ = all.size();
-    return lines;
+    return NewLogLines(window_->Log(), seenLines_);
 }
 
 void ReclipWindow::Click(const char* objectName)
 {
-    auto* button = window_->findChild<QAbstractButton*>(QLatin1String(objectName));
-    QVERIFY2(button, objectName);
-    QVERIFY2(button->isVisible(), objectName);
-    QTest::mouseClick(button, Qt::LeftButton);
+    ClickButton(window_.get(), objectName);
 }
 
 void ReclipWindow::Trigger(const char* objectName)
 {
-    auto* action = window_->findChild<QAction*>(QLatin1String(objectName));
-    QVERIFY2(action, objectName);
-    action->trigger();
+    TriggerAction(window_.get(), objectName);
 }
 
 void ReclipWindow::Key(Qt::Key key)

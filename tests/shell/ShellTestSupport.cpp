@@ -1,7 +1,10 @@
 #include "ShellTestSupport.h"
 
+#include "shell/EventsLog.h"
 #include "shell/ProgramStyle.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -81,4 +84,34 @@ shell::ProgramContext ShellHarness::Context(const QString& firstArgument)
     context.clock = [] { return QTime(14, 5, 9); };
     context.locale = QLocale::c();
     return context;
+}
+
+QStringList NewLogLines(const shell::EventsLog& log, qsizetype& seen)
+{
+    QStringList lines;
+    const QStringList& all = log.Lines();
+    for (qsizetype i = seen; i < all.size(); ++i) {
+        QString line = all[i];
+        if (line.startsWith(kTimePrefix)) {
+            line.remove(0, kTimePrefix.size());
+        }
+        lines << line;
+    }
+    seen = all.size();
+    return lines;
+}
+
+void ClickButton(QWidget* window, const char* objectName)
+{
+    auto* button = window->findChild<QAbstractButton*>(QLatin1String(objectName));
+    QVERIFY2(button, objectName);
+    QVERIFY2(button->isVisible(), objectName);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TriggerAction(QWidget* window, const char* objectName)
+{
+    auto* action = window->findChild<QAction*>(QLatin1String(objectName));
+    QVERIFY2(action, objectName);
+    action->trigger();
 }

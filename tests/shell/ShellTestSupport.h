@@ -6,7 +6,14 @@
 #include "shell/testing/ScriptedDialogs.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+class QWidget;
+
+namespace shell {
+class EventsLog;
+}
 
 // A user profile of its own for each test: HOME, the XDG folders and the
 // settings store point into a temporary folder, and a program folder there
@@ -49,3 +56,13 @@ struct ShellHarness {
 };
 
 inline const QString kTimePrefix = QStringLiteral("14:05:09");
+
+// The log lines written since the last call (`seen` counts the lines already
+// taken), without the time prefix.
+QStringList NewLogLines(const shell::EventsLog& log, qsizetype& seen);
+
+// Clicks the visible button named `objectName` inside `window` with the mouse.
+void ClickButton(QWidget* window, const char* objectName);
+
+// Triggers the menu command named `objectName` inside `window`.
+void TriggerAction(QWidget* window, const char* objectName);

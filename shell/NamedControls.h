@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QObject;
+class QPushButton;
+class QWidget;
+
+namespace shell {
+
+// Controls of the program windows carry the object names their handlers and
+// tests look them up by.
+
+// A push button with its caption and hint; it takes the keyboard only by Tab,
+// so a click leaves the keyboard where it was.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
+
+// A menu command with its caption.
+QAction* MakeAction(QObject* parent, const char* name, const QString& caption);
+
+} // namespace shell
