@@ -158,11 +158,11 @@ TaskOutcome ConversionTask::RunPipeline(const std::function<void(const TProgress
     bool done = false;
     std::vector<std::thread> threads;
     threads.emplace_back(ReadPackets, std::ref(pipeline));
-    threads.emplace_back(DecodeVideo, std::ref(pipeline), videoDecoder->Context());
+    threads.emplace_back(DecodeVideo, std::ref(pipeline), std::ref(*videoDecoder));
     threads.emplace_back(FilterVideo, std::ref(pipeline));
     threads.emplace_back(EncodeVideo, std::ref(pipeline));
     if (audioDecoder)
-        threads.emplace_back(ConvertAudio, std::ref(pipeline), audioDecoder->Context());
+        threads.emplace_back(ConvertAudio, std::ref(pipeline), std::ref(*audioDecoder));
     threads.emplace_back([&] {
         WriteOutput(pipeline);
         std::lock_guard lock(doneMutex);

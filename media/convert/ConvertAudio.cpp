@@ -2,6 +2,7 @@
 // sample, resamples it with libswresample to the encoder's rate, layout and
 // sample format, and encodes it in frames of the encoder's size.
 #include "media/convert/Pipeline.h"
+#include "media/convert/StageDecodeLoop.h"
 
 #include "media/engine/InputFile.h"
 #include "media/engine/ThreadName.h"
@@ -17,7 +18,6 @@ namespace media {
 
 namespace {
 
-constexpr int kMaxFailuresInARow = 50;
 constexpr int kChunkWithoutFrameSize = 1024;
 
 struct FifoDeleter {
@@ -214,53 +214,13 @@ private:
 
 } // namespace
 
-void ConvertAudio(Pipeline& pipeline, AVCodecContext* decoder)
+void ConvertAudio(Pipeline& pipeline, StreamDecoder& decoder)
 {
     NameThisThread("cv-audio");
     SoundStage stage(pipeline, pipeline.audioEncoder);
-    int failuresInARow = 0;
-    bool going = true;
-    bool draining = false;
-    while (going && !stage.Done()) {
-        PacketPtr packet;
-        if (!draining && !pipeline.audioPackets.Pop(packet)) {
-            if (pipeline.cancel.load() || pipeline.Failed())
-                break;
-            draining = true;
-        }
-        const int sent = avcodec_send_packet(decoder, draining ? nullptr : packet.get());
-        if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF) {
-            if (++failuresInARow >= kMaxFailuresInARow) {
-                pipeline.Fail("The sound of the input cannot be decoded: " + FfmpegErrorText(sent));
-                going = false;
-            }
-            continue;
-        }
-        FramePtr frame = MakeFrame();
-        for (;;) {
-            const int received = avcodec_receive_frame(decoder, frame.get());
-            if (received == AVERROR(EAGAIN))
-                break;
-            if (received == AVERROR_EOF) {
-                going = false;
-                break;
-            }
-            if (received < 0) {
-                if (++failuresInARow >= kMaxFailuresInARow) {
-                    pipeline.Fail("The sound of the input cannot be decoded: " + FfmpegErrorText(received));
-                    going = false;
-                }
-                break;
-            }
-            failuresInARow = 0;
-            const bool taken = stage.Take(*frame);
-            av_frame_unref(frame.get());
-            if (!taken) {
-                going = false;
-                break;
-            }
-        }
-    }
+    StageDecodeLoop loop(pipeline, pipeline.audioPackets, decoder, "sound",
+                         [&stage](AVFrame& frame) { return stage.Take(frame) && !stage.Done(); });
+    loop.Run();
     pipeline.audioPackets.Abort();
     // A stopped task still gets the sound it has converted so far.
     if (!pipeline.Failed())

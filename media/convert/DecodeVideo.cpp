@@ -2,25 +2,29 @@
 // the frames before it (keeping the one shown at the start itself) and hands
 // on the frames up to the end, timed in microseconds from the start.
 #include "media/convert/Pipeline.h"
+#include "media/convert/StageDecodeLoop.h"
 
 #include "media/engine/InputFile.h"
 #include "media/engine/ThreadName.h"
-#include "media/filters/FfmpegError.h"
 
 namespace media {
 
 namespace {
-
-// A run of undecodable packets this long means the stream cannot be read.
-constexpr int kMaxFailuresInARow = 50;
 
 class StartCutter {
 public:
     StartCutter(Pipeline& pipeline) : pipeline_(pipeline) {}
 
     // False when the stage should stop (end reached, or the queue gone).
-    bool Take(FramePtr frame)
+    // Moves the frame's contents out.
+    bool Take(AVFrame& decoded)
     {
+        FramePtr frame = MakeFrame();
+        if (!frame) {
+            pipeline_.Fail("Out of memory");
+            return false;
+        }
+        av_frame_move_ref(frame.get(), &decoded);
         const AVStream* stream = pipeline_.input.VideoStream();
         const std::int64_t stamp = frame->best_effort_timestamp;
         const std::int64_t duration_us =
@@ -70,51 +74,13 @@ private:
 
 } // namespace
 
-void DecodeVideo(Pipeline& pipeline, AVCodecContext* decoder)
+void DecodeVideo(Pipeline& pipeline, StreamDecoder& decoder)
 {
     NameThisThread("cv-vdec");
     StartCutter cutter(pipeline);
-    int failuresInARow = 0;
-    bool going = true;
-    bool draining = false;
-    while (going) {
-        PacketPtr packet;
-        if (!draining && !pipeline.videoPackets.Pop(packet)) {
-            if (pipeline.cancel.load() || pipeline.Failed())
-                break;
-            draining = true; // end of input: take the frames the decoder still holds
-        }
-        const int sent = avcodec_send_packet(decoder, draining ? nullptr : packet.get());
-        if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF) {
-            if (++failuresInARow >= kMaxFailuresInARow) {
-                pipeline.Fail("The video of the input cannot be decoded: " + FfmpegErrorText(sent));
-                break;
-            }
-            continue;
-        }
-        for (;;) {
-            FramePtr frame = MakeFrame();
-            const int received = avcodec_receive_frame(decoder, frame.get());
-            if (received == AVERROR(EAGAIN))
-                break;
-            if (received == AVERROR_EOF) {
-                going = false;
-                break;
-            }
-            if (received < 0) {
-                if (++failuresInARow >= kMaxFailuresInARow) {
-                    pipeline.Fail("The video of the input cannot be decoded: " + FfmpegErrorText(received));
-                    going = false;
-                }
-                break;
-            }
-            failuresInARow = 0;
-            if (!cutter.Take(std::move(frame))) {
-                going = false;
-                break;
-            }
-        }
-    }
+    StageDecodeLoop loop(pipeline, pipeline.videoPackets, decoder, "video",
+                         [&cutter](AVFrame& frame) { return cutter.Take(frame); });
+    loop.Run();
     if (!pipeline.cancel.load() && !pipeline.Failed())
         cutter.Finish();
     pipeline.videoPackets.Abort(); // the reader need not wait for this stage any more

@@ -12,6 +12,7 @@ namespace media {
 
 class InputFile;
 class OutputMuxer;
+class StreamDecoder;
 
 // An encoded packet on its way to the muxer.
 struct MuxItem {
@@ -72,10 +73,10 @@ private:
 
 // The stages, each run on a thread of its own.
 void ReadPackets(Pipeline& pipeline);
-void DecodeVideo(Pipeline& pipeline, AVCodecContext* decoder);
+void DecodeVideo(Pipeline& pipeline, StreamDecoder& decoder);
 void FilterVideo(Pipeline& pipeline);
 void EncodeVideo(Pipeline& pipeline);
-void ConvertAudio(Pipeline& pipeline, AVCodecContext* decoder);
+void ConvertAudio(Pipeline& pipeline, StreamDecoder& decoder);
 void WriteOutput(Pipeline& pipeline);
 
 } // namespace media

@@ -2,9 +2,22 @@
 
 namespace media {
 
-DecodeLoop::DecodeLoop(PacketQueue& packets, StreamDecoder& decoder, const std::atomic<int>& currentSerial,
+namespace {
+
+// EAGAIN (the decoder wants the other call first) and EOF (drained) are the
+// decoder's normal answers; anything else is a packet it could not decode.
+bool IsFailure(int result) { return result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_EOF; }
+
+} // namespace
+
+DecodeLoop::DecodeLoop(PacketSource& packets, StreamDecoder& decoder, const std::atomic<int>& currentSerial,
                        const std::atomic<bool>& abort)
-    : packets_(packets), decoder_(decoder), currentSerial_(currentSerial), abort_(abort), frame_(MakeFrame())
+    : packets_(packets), decoder_(decoder), currentSerial_(&currentSerial), abort_(abort), frame_(MakeFrame())
+{
+}
+
+DecodeLoop::DecodeLoop(PacketSource& packets, StreamDecoder& decoder, const std::atomic<bool>& abort)
+    : packets_(packets), decoder_(decoder), currentSerial_(nullptr), abort_(abort), frame_(MakeFrame())
 {
 }
 
@@ -13,10 +26,10 @@ bool DecodeLoop::RunLoop()
     if (!frame_)
         return false;
     QueuedPacket queued;
-    while (packets_.Pop(queued)) {
+    while (!Ended() && packets_.Pop(queued)) {
         // A seek already moved on: this packet's pictures or sound would be
         // thrown away after decoding, so it goes now.
-        if (queued.serial != currentSerial_.load())
+        if (currentSerial_ && queued.serial != currentSerial_->load())
             continue;
         if (queued.serial != serial_) {
             decoder_.Flush();
@@ -37,11 +50,12 @@ void DecodeLoop::Decode(const AVPacket* packet)
 {
     while (true) {
         const int sent = decoder_.Send(packet);
-        while (decoder_.Receive(frame_.get()) >= 0)
-            Offer(frame_.get());
+        if (IsFailure(sent))
+            CountFailure(sent);
+        ReceiveFrames();
         // EAGAIN: the decoder had frames to give first; now it takes the
         // packet. Any other error is a damaged packet: skip it.
-        if (sent != AVERROR(EAGAIN) || abort_.load())
+        if (sent != AVERROR(EAGAIN) || abort_.load() || Ended())
             return;
     }
 }
@@ -49,11 +63,31 @@ void DecodeLoop::Decode(const AVPacket* packet)
 void DecodeLoop::Drain()
 {
     decoder_.Send(nullptr);
-    while (decoder_.Receive(frame_.get()) >= 0)
-        Offer(frame_.get());
+    ReceiveFrames();
     EndOfStream();
     // Ready for packets again should a seek follow the end.
     decoder_.Flush();
+}
+
+void DecodeLoop::ReceiveFrames()
+{
+    while (!Ended()) {
+        const int received = decoder_.Receive(frame_.get());
+        if (received < 0) {
+            if (IsFailure(received))
+                CountFailure(received);
+            return;
+        }
+        failuresInARow_ = 0;
+        Offer(frame_.get());
+    }
+}
+
+void DecodeLoop::CountFailure(int error)
+{
+    ++failuresInARow_;
+    if (GiveUp(error, failuresInARow_))
+        givenUp_ = true;
 }
 
 } // namespace media

@@ -5,25 +5,18 @@
 #include <deque>
 #include <mutex>
 
+#include "media/engine/PacketSource.h"
 #include "media/filters/FfmpegHandles.h"
 
 namespace media {
 
-// A packet on its way from the demuxer to a decoder. A null packet marks the
-// end of the stream. `serial` tells which stretch of playback it belongs to:
-// every seek starts a new serial, and a decoder that sees a new one flushes.
-struct QueuedPacket {
-    PacketPtr packet;
-    int serial = 0;
-};
-
-class PacketQueue {
+class PacketQueue : public PacketSource {
 public:
     // Queues `packet` (null: end of stream) under the current serial.
     void Push(PacketPtr packet);
 
     // Waits for a packet; false once the queue is aborted.
-    bool Pop(QueuedPacket& out);
+    bool Pop(QueuedPacket& out) override;
 
     // Drops everything queued and starts serial `serial`.
     void Flush(int serial);

@@ -115,6 +115,28 @@ private:
         return path;
     }
 
+    // A clip of PNG pictures, every one with its header chunk renamed: the
+    // container reads, no picture decodes.
+    QString DamagedClip()
+    {
+        const QString path = dir_.filePath("damaged.mkv");
+        if (QFile::exists(path))
+            return path;
+        ClipOptions options;
+        options.videoCodec = "png";
+        options.pixelFormat = "rgb24";
+        options.seconds = 3;
+        QFile source(Clip("damaged-source.mkv", options));
+        if (!source.open(QIODevice::ReadOnly))
+            return path;
+        QByteArray bytes = source.readAll();
+        bytes.replace("IHDR", "IHDX");
+        QFile damaged(path);
+        if (damaged.open(QIODevice::WriteOnly))
+            damaged.write(bytes);
+        return path;
+    }
+
     // Adds a task, sets its output and runs it to its end.
     QString Convert(const QString& in, const TInputOptions& input, const TOutputOptions& output, Run& run)
     {
@@ -637,6 +659,8 @@ private slots:
                                             << "past the end";
         QTest::newRow("output folder is a file") << "plain.mp4" << kUnset << "flv" << "" << "" << "text.mp4/r.flv"
                                                  << "output folder";
+        QTest::newRow("undecodable video") << "damaged.mkv" << kUnset << "flv" << "" << "" << "r.flv"
+                                           << "The video of the input cannot be decoded";
     }
 
     // Each refusal names its reason, at AddTask, SetOutputFile or through
@@ -659,6 +683,7 @@ private slots:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("This is not a video.\n");
         text.close();
+        DamagedClip();
 
         TOutputOptions options = Output(dir_.filePath(output));
         options.VideoCodec = videoCodec;
