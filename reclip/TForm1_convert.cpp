@@ -211,7 +211,9 @@ void TForm1::SendPlayerToProgress()
     }
     const qint64 target = *PendingProgressSeek_;
     PendingProgressSeek_.reset();
-    SeekPlayer(target, false);
+    // The key frame at or before the converted time: one picture to decode
+    // per look, so following the job costs it next to nothing.
+    FFPlayer_->Seek(target, media::sfKeyFrame, false);
 }
 
 void TForm1::FFVCLTerminate(const media::TTerminateInfo& AInfo)

@@ -195,12 +195,12 @@ void PlaybackSession::Pause(PlayerState told)
     PostState(told);
 }
 
-void PlaybackSession::Seek(std::int64_t position_us, bool wait)
+void PlaybackSession::Seek(std::int64_t position_us, bool wait, bool toKeyFrame)
 {
     // Far beyond any file either way; keeps the time arithmetic in range.
     position_us = std::clamp(position_us, -kFarthestSeek_us, kFarthestSeek_us);
     std::unique_lock lock(shared_.mutex);
-    RequestSeekLocked(position_us);
+    RequestSeekLocked(position_us, toKeyFrame);
     const int serial = shared_.serial.load();
     shared_.demuxWake.notify_all();
     shared_.pictures.Wake();
@@ -212,12 +212,13 @@ void PlaybackSession::Seek(std::int64_t position_us, bool wait)
     });
 }
 
-void PlaybackSession::RequestSeekLocked(std::int64_t position_us)
+void PlaybackSession::RequestSeekLocked(std::int64_t position_us, bool toKeyFrame)
 {
     const int serial = shared_.serial.load() + 1;
     shared_.serial.store(serial);
     shared_.pendingSeek_us = position_us;
     shared_.seekTarget_us = position_us;
+    shared_.seekToKeyFrame = toKeyFrame;
     shared_.seeking.store(true);
     shared_.ended.store(false);
     shared_.clock.Invalidate(serial);

@@ -39,7 +39,9 @@ public:
     void Pause(PlayerState told);
     // Moves to `position_us` (not clamped); `wait` returns once its picture
     // is shown (or the file ended, failed, or a later seek took over).
-    void Seek(std::int64_t position_us, bool wait);
+    // `toKeyFrame`: land on the key frame at or before the time (one picture
+    // to decode) instead of the frame at the time.
+    void Seek(std::int64_t position_us, bool wait, bool toKeyFrame = false);
 
     bool Seeking() const { return shared_.seeking.load(); }
     bool Paused() const { return !shared_.playing.load(); }
@@ -66,7 +68,7 @@ private:
     void OpenSound();
     void StartThreads();
     void Shutdown();
-    void RequestSeekLocked(std::int64_t position_us);
+    void RequestSeekLocked(std::int64_t position_us, bool toKeyFrame = false);
     void PostState(PlayerState state);
     void FillAudio(std::uint8_t* out, int length);
     std::int64_t Clamp(std::int64_t position_us) const;

@@ -41,6 +41,10 @@ namespace media {
 //    A later seek bumps the serial again and everything above repeats; a
 //    picture or chunk of the older serial is never shown or heard.
 //
+// A seek to the key frame (a quick look, as when following a conversion)
+// travels the same way, but the decoders drop nothing: the first picture of
+// the serial ends it, and the clock takes that picture's time.
+//
 // The end of the file works the same way: the demuxer queues a null packet,
 // the video decoder drains and records `videoEndSerial`, and the presenter
 // ends playback when the pictures of that serial are all shown.
@@ -73,6 +77,7 @@ struct PlaybackShared {
     // Guarded by `mutex`:
     std::optional<std::int64_t> pendingSeek_us;  // not yet taken by the demuxer
     std::int64_t seekTarget_us = 0;              // target of `serial`
+    bool seekToKeyFrame = false;                 // `serial` lands on the key frame before its target
     std::atomic<bool> ended{false};             // written under `mutex`; the sound callback reads it
     int videoEndSerial = 0;                      // serial whose video is all decoded
     std::string fatalError;
@@ -112,11 +117,13 @@ struct PlaybackShared {
         Post(std::move(event));
     }
 
-    // The seek target of `forSerial`, or nullopt when that serial is over.
+    // The time before which the decoders drop what `forSerial` decodes;
+    // nullopt drops nothing (that serial is over, or its seek lands on the
+    // key frame the demuxer moved to, so the first picture is the answer).
     std::optional<std::int64_t> TargetOf(int forSerial)
     {
         std::lock_guard lock(mutex);
-        if (forSerial != serial.load())
+        if (forSerial != serial.load() || seekToKeyFrame)
             return std::nullopt;
         return seekTarget_us;
     }

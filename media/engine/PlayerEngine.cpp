@@ -78,10 +78,10 @@ void PlayerEngine::Stop()
         session_->Pause(PlayerState::Stopped);
 }
 
-void PlayerEngine::Seek(std::int64_t position_us, bool waitUntilShown)
+void PlayerEngine::Seek(std::int64_t position_us, bool waitUntilShown, bool toKeyFrame)
 {
     if (session_)
-        session_->Seek(position_us, waitUntilShown);
+        session_->Seek(position_us, waitUntilShown, toKeyFrame);
 }
 
 bool PlayerEngine::Seeking() const { return session_ && session_->Seeking(); }

@@ -40,7 +40,7 @@ public:
     void Resume();  // as Play, told as "resume"
     void Pause();
     void Stop();    // pauses where it is, told as "stop"
-    void Seek(std::int64_t position_us, bool waitUntilShown);
+    void Seek(std::int64_t position_us, bool waitUntilShown, bool toKeyFrame = false);
 
     bool Seeking() const;
     bool Paused() const;

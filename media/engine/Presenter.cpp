@@ -52,7 +52,9 @@ std::chrono::microseconds Presenter::FinishSeek(std::unique_lock<std::mutex>& lo
     const bool videoOver = shared_.videoEndSerial == serial;
     if (!front && !videoOver)
         return kMaxWait;
-    const std::int64_t target_us = Clamp(shared_.seekTarget_us);
+    // A seek to the key frame is where its picture is, not where it aimed.
+    const std::int64_t target_us =
+        Clamp(shared_.seekToKeyFrame && front ? front->pts_us : shared_.seekTarget_us);
     if (front) {
         MakeCurrent(*front, true);
         shared_.pictures.PopFront(serial);

@@ -31,7 +31,8 @@ public:
     virtual void Pause() = 0;
     virtual void Resume() = 0;
     virtual void TogglePause() = 0;
-    virtual void Seek(qint64 pts_us, bool waitForSeekEnd) = 0;
+    // `toKeyFrame`: land on the key frame at or before the time.
+    virtual void Seek(qint64 pts_us, bool waitForSeekEnd, bool toKeyFrame) = 0;
     virtual bool Paused() const = 0;
     virtual bool Seeking() const = 0;
     virtual TPlayState PlayState() const = 0;

@@ -105,9 +105,8 @@ void TFFPlayer::TogglePause()
 
 void TFFPlayer::Seek(qint64 APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd)
 {
-    Q_UNUSED(ASeekFlags);
     if (IModulePlayer* player = Player())
-        player->Seek(APTS, AWaitForSeekEnd);
+        player->Seek(APTS, AWaitForSeekEnd, (ASeekFlags & sfKeyFrame) != 0);
 }
 
 bool TFFPlayer::Paused() const { return Player() && Player()->Paused(); }

@@ -94,7 +94,10 @@ void ModulePlayer::TogglePause()
         player_.Pause();
 }
 
-void ModulePlayer::Seek(qint64 pts_us, bool waitForSeekEnd) { player_.Seek(pts_us, waitForSeekEnd); }
+void ModulePlayer::Seek(qint64 pts_us, bool waitForSeekEnd, bool toKeyFrame)
+{
+    player_.Seek(pts_us, waitForSeekEnd, toKeyFrame);
+}
 
 bool ModulePlayer::Paused() const { return player_.IsOpen() && player_.Paused(); }
 

@@ -24,7 +24,7 @@ public:
     void Pause() override;
     void Resume() override;
     void TogglePause() override;
-    void Seek(qint64 pts_us, bool waitForSeekEnd) override;
+    void Seek(qint64 pts_us, bool waitForSeekEnd, bool toKeyFrame) override;
     bool Paused() const override;
     bool Seeking() const override;
     TPlayState PlayState() const override;

@@ -38,7 +38,10 @@ void MediaPlayer::Play() { engine_->Play(); }
 void MediaPlayer::Resume() { engine_->Resume(); }
 void MediaPlayer::Pause() { engine_->Pause(); }
 void MediaPlayer::Stop() { engine_->Stop(); }
-void MediaPlayer::Seek(qint64 position_us, bool waitUntilShown) { engine_->Seek(position_us, waitUntilShown); }
+void MediaPlayer::Seek(qint64 position_us, bool waitUntilShown, bool toKeyFrame)
+{
+    engine_->Seek(position_us, waitUntilShown, toKeyFrame);
+}
 bool MediaPlayer::Seeking() const { return engine_->Seeking(); }
 bool MediaPlayer::Paused() const { return engine_->Paused(); }
 PlayerState MediaPlayer::State() const { return engine_->State(); }

@@ -34,7 +34,7 @@ public:
     void Resume();
     void Pause();
     void Stop();
-    void Seek(qint64 position_us, bool waitUntilShown);
+    void Seek(qint64 position_us, bool waitUntilShown, bool toKeyFrame = false);
 
     bool Seeking() const;
     bool Paused() const;

@@ -371,18 +371,38 @@ void ReclipJobTest::startDuringAJobLeavesItAlone()
 
 void ReclipJobTest::progressSeeksGoToTheNewestPosition()
 {
+    // Key frames at least a second apart, so a look at a key frame and an
+    // exact seek land on different pictures.
+    testsupport::ClipOptions options;
+    options.width = 640;
+    options.height = 480;
+    options.seconds = 8.0;
+    options.keyframeInterval = 25;
+    QString error;
+    const QString clip = shelf_.Clip("gop25.mp4", options, error);
+    QVERIFY2(!clip.isEmpty(), qPrintable(error));
     ReclipWindow window;
-    QVERIFY(window.OpenAndWait(shelf_.Path("vga8.mp4")));
+    QVERIFY(window.OpenAndWait(clip));
     QVERIFY(window.PauseAndWait());
     window->FFVCL();
-    // Positions arriving faster than the player seeks: it ends on the last.
-    for (const qint64 converted_us : {1'000'000, 2'000'000, 3'000'000, 4'000'000}) {
+    // Positions arriving faster than the player seeks: it ends on the last,
+    // at the key frame before it (one picture to decode for each look), and
+    // the position it tells is that picture's own.
+    for (const qint64 converted_us : {1'000'000, 2'000'000, 3'000'000, 4'600'000}) {
         media::TProgressInfo info;
         info.TaskIndex = 0;
         info.CurrentDuration = converted_us;
         window->FFVCLProgress(info);
     }
-    QVERIFY(window.WaitForFrame(testsupport::FrameIndexAt(4000, 25, 200)));
+    const int exact = testsupport::FrameIndexAt(4600, 25, 200);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const int shown = window.ShownFrame();
+            return !window->FFPlayer().Seeking() && shown > exact - 25 && shown < exact;
+        },
+        kJobTimeout_ms));
+    const int shown = window.ShownFrame();
+    QTRY_COMPARE_WITH_TIMEOUT(window->LastPTS(), qint64{shown} * 40'000, kJobTimeout_ms);
 }
 
 void ReclipJobTest::previewAndSaveAsAfterAJob()
