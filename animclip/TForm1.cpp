@@ -8,35 +8,16 @@
 #include "media/vfplayer/TVFMediaPlayer.h"
 #include "shell/Dialogs.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 namespace animclip {
 namespace {
 
 constexpr QSize kClientSize(639, 429);
-
-// The one local file a drag carries, or nothing.
-QString DraggedFile(const QMimeData* data)
-{
-    if (!data || !data->hasUrls()) {
-        return {};
-    }
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) {
-        return {};
-    }
-    const QString path = urls.front().toLocalFile();
-    return QFileInfo(path).isFile() ? path : QString();
-}
 
 } // namespace
 
@@ -109,20 +90,8 @@ void TForm1::Play()
 
 // --- a file dropped onto the window -----------------------------------------
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
+void TForm1::OpenDroppedFile(const QString& path)
 {
-    if (!DraggedFile(event->mimeData()).isEmpty()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dropEvent(QDropEvent* event)
-{
-    const QString path = DraggedFile(event->mimeData());
-    if (path.isEmpty()) {
-        return;
-    }
-    event->acceptProposedAction();
     LogEvent(QStringLiteral(" ---> File is dropped on the window."));
     OpenVideoFile(path);
 }

@@ -197,8 +197,7 @@ protected:
     void CreateProgramObjects() override;
     void ProgramShow() override;
     void ProgramClose() override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void OpenDroppedFile(const QString& path) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

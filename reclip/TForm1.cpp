@@ -9,35 +9,17 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QSlider>
-#include <QUrl>
 
 namespace reclip {
 namespace {
 
 constexpr QSize kClientSize(639, 429);
-
-// The one local file a drag carries, or nothing.
-QString DraggedFile(const QMimeData* data)
-{
-    if (!data || !data->hasUrls()) {
-        return {};
-    }
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile()) {
-        return {};
-    }
-    const QString path = urls.front().toLocalFile();
-    return QFileInfo(path).isFile() ? path : QString();
-}
 
 } // namespace
 
@@ -130,20 +112,8 @@ std::optional<QSize> TForm1::CurrentFrameSize() const
 
 // --- a file dropped onto the window -----------------------------------------
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
+void TForm1::OpenDroppedFile(const QString& path)
 {
-    if (!DraggedFile(event->mimeData()).isEmpty()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dropEvent(QDropEvent* event)
-{
-    const QString path = DraggedFile(event->mimeData());
-    if (path.isEmpty()) {
-        return;
-    }
-    event->acceptProposedAction();
     OpenVideoFile(path);
 }
 

@@ -243,8 +243,7 @@ protected:
     void LoadProgramData() override;
     void ProgramShow() override;
     void ProgramClose() override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void OpenDroppedFile(const QString& path) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -160,9 +160,13 @@ protected:
     virtual void LoadProgramData() {}
     virtual void ProgramShow() {}
     virtual void ProgramClose() {}
+    // A single local file dropped on a window that accepts drops.
+    virtual void OpenDroppedFile(const QString& path) { Q_UNUSED(path); }
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildFrame(QSize clientSize);
