@@ -108,6 +108,8 @@ void PlaybackSessionTest::aSeekDuringThePresentersDecisionEndsOnItsOwnPicture()
         const int serial = round + 2;
         {
             std::lock_guard lock(shared.mutex);
+            // Not a wait for a condition: the lock is held a while so that the
+            // presenter's next decision has to queue behind this seek.
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             shared.serial.store(serial);
             shared.seekTarget_us = 1000000;

@@ -4,7 +4,6 @@
 #include "shell/ProgramStart.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -87,14 +86,8 @@ void ReclipWindow::Open(const QString& path)
 bool ReclipWindow::OpenAndWait(const QString& path)
 {
     Open(path);
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        if (window_->FDuration() > 0 && !window_->FFPlayer().CurrentFrame().isNull()) {
-            return true;
-        }
-        QTest::qWait(10);
-    }
-    return false;
+    return QTest::qWaitFor(
+        [this] { return window_->FDuration() > 0 && !window_->FFPlayer().CurrentFrame().isNull(); }, 20000);
 }
 
 QStringList ReclipWindow::NewLines()
@@ -126,14 +119,7 @@ int ReclipWindow::ShownFrame() const
 
 bool ReclipWindow::WaitForFrame(int index, int timeout_ms) const
 {
-    QDeadlineTimer deadline(timeout_ms);
-    while (!deadline.hasExpired()) {
-        if (!window_->FFPlayer().Seeking() && ShownFrame() == index) {
-            return true;
-        }
-        QTest::qWait(10);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return !window_->FFPlayer().Seeking() && ShownFrame() == index; }, timeout_ms);
 }
 
 bool ReclipWindow::PauseAndWait()
@@ -141,14 +127,8 @@ bool ReclipWindow::PauseAndWait()
     if (!window_->FFPlayer().Paused()) {
         window_->FFPlayer().Pause();
     }
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (window_->FFPlayer().Paused() && window_->State().LastPlayerState == media::psPause) {
-            return true;
-        }
-        QTest::qWait(10);
-    }
-    return false;
+    return QTest::qWaitFor(
+        [this] { return window_->FFPlayer().Paused() && window_->State().LastPlayerState == media::psPause; }, 10000);
 }
 
 } // namespace reciptest
