@@ -33,7 +33,9 @@ int Stage = 0;
 
 void Shoot(reciptest::ReclipWindow& window, const char* name)
 {
-    QTest::qWait(300);
+    // The picture of the player's last seek is on screen before the grab.
+    (void)QTest::qWaitFor([&] { return !window->FFPlayer().Seeking(); }, 10000);
+    QCoreApplication::processEvents();
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     const QString path = QDir(Folder).filePath(QStringLiteral("%1-%2.png").arg(++Stage, 2, 10, QChar(u'0')).arg(
         QLatin1String(name)));
@@ -67,7 +69,8 @@ void Drag(reciptest::ReclipWindow& window, QWidget* widget, QPoint from, QPoint 
     constexpr int kSteps = 8;
     for (int i = 1; i <= kSteps; ++i) {
         QTest::mouseMove(handle, start + by * i / kSteps);
-        QTest::qWait(40);
+        // A trim handle seeks on every move: let the player get there.
+        (void)QTest::qWaitFor([&] { return !window->FFPlayer().Seeking(); }, 10000);
     }
     QTest::mouseRelease(handle, Qt::LeftButton, {}, start + by);
 }
@@ -123,18 +126,19 @@ int main(int argc, char* argv[])
     QTest::keyClicks(brightness, QStringLiteral("60"));
     QTest::keyClick(brightness, Qt::Key_Tab);
     Click(window, window->PlayButton());
-    QTest::qWait(600);
+    const qint64 playedFrom = window->LastPTS();
+    (void)QTest::qWaitFor([&] { return window->LastPTS() > playedFrom + 500000; }, 10000);
     Shoot(window, "brightness-60");
 
     Click(window, window->PauseButton());
     Click(window, window->VideoViewPanel(), Qt::RightButton);
-    QTest::qWait(300);
+    (void)QTest::qWaitFor([&] { return window->spSkinPopupMenu1()->isVisible(); }, 10000);
     Shoot(window, "panel-menu");
     QMenu* menu = window->spSkinPopupMenu1();
     QAction* snapshot = menu->actions().value(0);
-    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(snapshot).center());
-    QTest::qWait(300);
     const QString shot = QDir(window->SnapshotFolder()).filePath(QStringLiteral("1.jpg"));
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(snapshot).center());
+    (void)QTest::qWaitFor([&] { return QFile::exists(shot); }, 10000);
     std::printf("snapshot %s: %dx%d\n", QFile::exists(shot) ? "written" : "MISSING", QImage(shot).width(),
                 QImage(shot).height());
     QImage(shot).save(QDir(Folder).filePath(QStringLiteral("snapshot-1.png")));
