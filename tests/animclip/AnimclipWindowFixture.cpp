@@ -10,30 +10,6 @@
 
 namespace animtest {
 
-QString ClipShelf::Clip(const QString& name, const testsupport::ClipOptions& options, QString& error)
-{
-    if (const auto found = made_.constFind(name); found != made_.constEnd()) {
-        return *found;
-    }
-    const QString path = dir_.filePath(name);
-    error = testsupport::MakeClip(path, options);
-    if (!error.isEmpty()) {
-        return {};
-    }
-    made_.insert(name, path);
-    return path;
-}
-
-QString ClipShelf::NotAVideo()
-{
-    const QString path = dir_.filePath(QStringLiteral("letter.mp4"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write("Dear reader, this is no video at all.\n");
-    }
-    return path;
-}
-
 WindowUnderTest::WindowUnderTest()
 {
     QApplication::setQuitOnLastWindowClosed(false);

@@ -4,6 +4,7 @@
 // answered by the test, a log clock fixed at 14:05:09, and clips made with
 // the ffmpeg command once per test program.
 
+#include "ClipShelf.h"
 #include "MediaClip.h"
 #include "ShellTestSupport.h"
 #include "animclip/TForm1.h"
@@ -16,19 +17,7 @@
 
 namespace animtest {
 
-// Clips made on first use in a temporary folder of the test program.
-class ClipShelf {
-public:
-    // The path of clip `name`; empty with the reason in `error` when ffmpeg failed.
-    QString Clip(const QString& name, const testsupport::ClipOptions& options, QString& error);
-    // A file that exists but holds no media.
-    QString NotAVideo();
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-private:
-    QTemporaryDir dir_;
-    QHash<QString, QString> made_;
-};
+using ClipShelf = testsupport::ClipShelf;
 
 // The window as a program runs it: created, the other windows after it, shown.
 class WindowUnderTest {

@@ -6,6 +6,7 @@
 // only records, and the log clock reads 14:05:09. Clips are made with the
 // ffmpeg command once per test program.
 
+#include "ClipShelf.h"
 #include "MediaClip.h"
 #include "ShellTestSupport.h"
 #include "media/ffplayer/TFFPlayer.h"
@@ -22,18 +23,7 @@
 namespace reciptest {
 
 // Clips made on first use in a temporary folder of the test program.
-class ClipShelf {
-public:
-    // The path of clip `name`; empty with the reason in `error` when ffmpeg failed.
-    QString Clip(const QString& name, const testsupport::ClipOptions& options, QString& error);
-    // A file named `name` holding `bytes`.
-    QString File(const QString& name, const QByteArray& bytes);
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-private:
-    QTemporaryDir dir_;
-    QHash<QString, QString> made_;
-};
+using ClipShelf = testsupport::ClipShelf;
 
 // The folder of the built player module.
 QString BuiltLibAvFolder();
