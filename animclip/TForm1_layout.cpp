@@ -255,17 +255,10 @@ QGroupBox* TForm1::BuildOutputSettings()
 void TForm1::BuildRecordingButtons()
 {
     // Stop takes Start's place while a recording is under way.
-    const QRect place(kRightColumnLeft, 340, kRightColumnWidth, 48);
-    StartConvertButton_ = MakeButton(ClientArea(), "StartConvertButton", QStringLiteral("Start"),
-                                     QStringLiteral("Start GIF avatar recording"));
-    StartConvertButton_->setGeometry(place);
-    StopConvertButton_ = MakeButton(ClientArea(), "StopConvertButton", QStringLiteral("Stop  "));
-    StopConvertButton_->setGeometry(place);
-    StopConvertButton_->hide();
-    QFont big = StartConvertButton_->font();
-    big.setBold(true);
-    StartConvertButton_->setFont(big);
-    StopConvertButton_->setFont(big);
+    const auto buttons = shell::MakeStartStopButtons(ClientArea(), QRect(kRightColumnLeft, 340, kRightColumnWidth, 48),
+                                                     QStringLiteral("Start GIF avatar recording"));
+    StartConvertButton_ = buttons.start;
+    StopConvertButton_ = buttons.stop;
 }
 
 void TForm1::BuildMenus()

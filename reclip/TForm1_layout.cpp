@@ -281,16 +281,10 @@ void TForm1::BuildConvertButtons()
 {
     // Stop takes Start's place while a conversion runs; both stay below the
     // end handle, which can stand as far right as the bar's width + 30.
-    const QRect place(kRightColumnLeft, 390, kRightColumnWidth, 34);
-    StartConvertButton_ = MakeButton(ClientArea(), "StartConvertButton", QStringLiteral("Start"));
-    StartConvertButton_->setGeometry(place);
-    StopConvertButton_ = MakeButton(ClientArea(), "StopConvertButton", QStringLiteral("Stop  "));
-    StopConvertButton_->setGeometry(place);
-    StopConvertButton_->hide();
-    QFont big = StartConvertButton_->font();
-    big.setBold(true);
-    StartConvertButton_->setFont(big);
-    StopConvertButton_->setFont(big);
+    const auto buttons =
+        shell::MakeStartStopButtons(ClientArea(), QRect(kRightColumnLeft, 390, kRightColumnWidth, 34));
+    StartConvertButton_ = buttons.start;
+    StopConvertButton_ = buttons.stop;
 }
 
 void TForm1::BuildMenus()

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QRect>
 
 namespace shell {
 
@@ -12,6 +13,20 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+StartStopButtons MakeStartStopButtons(QWidget* parent, const QRect& place, const QString& startHint)
+{
+    StartStopButtons buttons{MakeButton(parent, "StartConvertButton", QStringLiteral("Start"), startHint),
+                             MakeButton(parent, "StopConvertButton", QStringLiteral("Stop  "))};
+    QFont big = buttons.start->font();
+    big.setBold(true);
+    for (QPushButton* button : {buttons.start, buttons.stop}) {
+        button->setGeometry(place);
+        button->setFont(big);
+    }
+    buttons.stop->hide();
+    return buttons;
 }
 
 QAction* MakeAction(QObject* parent, const char* name, const QString& caption)

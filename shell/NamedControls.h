@@ -5,6 +5,7 @@
 class QAction;
 class QObject;
 class QPushButton;
+class QRect;
 class QWidget;
 
 namespace shell {
@@ -15,6 +16,14 @@ namespace shell {
 // A push button with its caption and hint; it takes the keyboard only by Tab,
 // so a click leaves the keyboard where it was.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
+
+// The big "Start" button and the "Stop  " button that takes its place while
+// the job it started runs (hidden until then), both at `place`.
+struct StartStopButtons {
+    QPushButton* start;
+    QPushButton* stop;
+};
+StartStopButtons MakeStartStopButtons(QWidget* parent, const QRect& place, const QString& startHint = {});
 
 // A menu command with its caption.
 QAction* MakeAction(QObject* parent, const char* name, const QString& caption);
