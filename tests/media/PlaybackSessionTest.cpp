@@ -161,11 +161,17 @@ void PlaybackSessionTest::backwardSeeksWhilePlayingShowOnlyTheirOwnFrames()
         session.Seek(target_ms * 1000, true);
         QTRY_VERIFY(session.Position_us() > target_ms * 1000 + 80000);
         const std::vector<ShownPicture> shown = log.Take();
+        QVERIFY(!shown.empty());
+        // The player plays on between the last look and the seek request:
+        // pictures of the serial before the seek may lead the log.
+        const int seekSerial = shown.back().serial;
         const int frame = FrameIndexAt(target_ms, kFps, kFps * kSeconds);
         bool seekEnded = false;
         int lastIndex = -1;
         for (const ShownPicture& s : shown) {
             QCOMPARE(s.serial, s.currentSerial);
+            if (s.serial < seekSerial && !seekEnded)
+                continue;
             const int index = ReadFrameIndex(media::CopyToImage(s.picture));
             QCOMPARE(index, static_cast<int>(s.pts_us * kFps / 1000000));
             if (!seekEnded) {
