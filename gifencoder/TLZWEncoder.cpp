@@ -11,17 +11,23 @@ constexpr int kMaxBits = 12;
 constexpr int kFirstUnassignable = 4095;
 
 // Packed codes on their way to the sub-block writer: whole bytes gather in a
-// local block that goes to the writer a few kilobytes at a time.
+// block of the caller's that goes to the writer a few kilobytes at a time.
+// The packer itself holds only numbers, so that the compiler can keep them
+// in registers.
 class CodePacker {
  public:
-  CodePacker(TGIFWriter& Out, std::uint32_t Bucket, int Bits) : FOut(Out), FBucket(Bucket), FBits(Bits) {}
+  static constexpr std::size_t kBlock = 4096;
+  using Block = std::array<std::uint8_t, kBlock + 8>;
+
+  CodePacker(TGIFWriter& Out, Block& Into, std::uint32_t Bucket, int Bits)
+      : FOut(Out), FBlock(Into.data()), FBucket(Bucket), FBits(Bits) {}
 
   void Send(int Code, int Width) {
     FBucket |= static_cast<std::uint64_t>(Code) << FBits;
     FBits += Width;
     if constexpr (std::endian::native == std::endian::little) {
       // Eight bytes go down every time; only the whole ones count.
-      std::memcpy(FBlock.data() + FCount, &FBucket, 8);
+      std::memcpy(FBlock + FCount, &FBucket, 8);
       const int whole = FBits >> 3;
       FCount += static_cast<std::size_t>(whole);
       FBucket >>= 8 * whole;  // at most 19 bits were pending: whole is at most 2
@@ -34,7 +40,7 @@ class CodePacker {
       }
     }
     if (FCount >= kBlock) {
-      FOut.Write(FBlock.data(), FCount);
+      FOut.Write(FBlock, FCount);
       FCount = 0;
     }
   }
@@ -46,7 +52,7 @@ class CodePacker {
       FBucket >>= 8;
       FBits -= 8;
     }
-    FOut.Write(FBlock.data(), FCount);
+    FOut.Write(FBlock, FCount);
     FCount = 0;
   }
 
@@ -54,12 +60,11 @@ class CodePacker {
   int Bits() const { return FBits; }
 
  private:
-  static constexpr std::size_t kBlock = 4096;
   TGIFWriter& FOut;
+  std::uint8_t* FBlock;
   std::uint64_t FBucket;
   int FBits;
   std::size_t FCount = 0;
-  std::array<std::uint8_t, kBlock + 8> FBlock;
 };
 
 // How many pixels from At on (at least one) repeat the pixel at At.
@@ -124,7 +129,8 @@ void TLZWEncoder::EncodePixels() {
   const int maxColor = MaxColor;
   const int clearCode = ClearCode;
   const int initialBits = InitialBitsPerCode;
-  CodePacker packer(*GIFStream, OutputBucket & ((1u << OutputBits) - 1), OutputBits);
+  CodePacker::Block block;
+  CodePacker packer(*GIFStream, block, OutputBucket & ((1u << OutputBits) - 1), OutputBits);
   int width = BitsPerCode;
   int maxCode = MaxCode;
   int freeEntry = FreeEntry;
@@ -138,11 +144,11 @@ void TLZWEncoder::EncodePixels() {
   // table when it is full); the new string starts with c.
   auto assign = [&](std::uint32_t key, int c) __attribute__((always_inline)) {
     packer.Send(prefix, width);
-    if (freeEntry > maxCode) {
+    if (freeEntry > maxCode) [[unlikely]] {
       ++width;
       maxCode = width == kMaxBits ? (1 << kMaxBits) : (1 << width) - 1;
     }
-    if (freeEntry >= kFirstUnassignable) {
+    if (freeEntry >= kFirstUnassignable) [[unlikely]] {
       // A clear code at the current width, then back to the first width.
       packer.Send(clearCode, width);
       width = initialBits;
@@ -188,15 +194,29 @@ void TLZWEncoder::EncodePixels() {
     if (RunFollows(p, end, prefix)) followRun(prefix);
     for (;;) {
       while (p < end) {
-        const int c = *p;
-        if (CheckColors && c >= maxColor) ThrowColorNotInTable();
-        const std::uint32_t key = LZWStringTable::Key(prefix, c);
-        const int found = table.Lookup(key);
-        ++p;
-        if (found != 0) {
-          prefix = found;
-          continue;
+        // Goes along the string while the table knows it, in locals of its
+        // own so that the compiler keeps them in registers.
+        const std::uint8_t* q = p;
+        int matched = prefix;
+        int c = 0;
+        std::uint32_t key = 0;
+        bool unknown = false;
+        for (;;) {
+          c = *q;
+          if (CheckColors && c >= maxColor) ThrowColorNotInTable();
+          key = LZWStringTable::Key(matched, c);
+          const int found = table.Lookup(key);
+          ++q;
+          if (found == 0) {
+            unknown = true;
+            break;
+          }
+          matched = found;
+          if (q == end) break;
         }
+        p = q;
+        prefix = matched;
+        if (!unknown) break;  // the pixels ran out inside a known string
         assign(key, c);
         if (RunFollows(p, end, c)) followRun(c);
       }

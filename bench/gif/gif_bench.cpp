@@ -221,13 +221,17 @@ double CpuSeconds(const std::function<void()>& Work) {
   return now() - start;
 }
 
+// One pass over a set takes a few milliseconds, so a passing interruption
+// weighs heavily in any single pass: the best of many passes is the figure.
+constexpr int kLzwRounds = 25;
+
 LzwFigures CompareLzw(const IndexSet& Set) {
   LzwFigures f{};
   f.OursBytes = OurLzw(Set);
   f.GiflibBytes = GiflibLzw(Set);
   // Alternate the two so that load from elsewhere hits both alike.
   f.OursSeconds = f.GiflibSeconds = f.OursCpuSeconds = f.GiflibCpuSeconds = 1e30;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < kLzwRounds; ++round) {
     f.OursSeconds = std::min(f.OursSeconds, BestSeconds(1, [&] {
       f.OursCpuSeconds = std::min(f.OursCpuSeconds, CpuSeconds([&] { OurLzw(Set); }));
     }));
