@@ -420,6 +420,10 @@ Bytes AssembleOnWorkers(const Clip& Frames, int Workers) {
   return sink.Bytes();
 }
 
+// Alternated, so that a slow spell of the machine meets both alike; the best
+// round of each is the figure.
+constexpr int kAssemblyRounds = 5;
+
 double AssemblyOnAllCores(const std::string& Dir) {
   const Clip frames = MakeClip(Dir, "mandelbrot", 320, 240, 150);
   const int workers = gif::DefaultWorkerCount();
@@ -428,7 +432,7 @@ double AssemblyOnAllCores(const std::string& Dir) {
   const Bytes serial = AssembleOnOneThread(frames);
   const Bytes parallel = AssembleOnWorkers(frames, workers);
   double serialSeconds = 1e30, parallelSeconds = 1e30;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < kAssemblyRounds; ++round) {
     serialSeconds = std::min(serialSeconds, BestSeconds(1, [&] { AssembleOnOneThread(frames); }));
     parallelSeconds = std::min(parallelSeconds, BestSeconds(1, [&] { AssembleOnWorkers(frames, workers); }));
   }
