@@ -89,6 +89,10 @@ struct PlaybackShared {
     // current then, and whether the picture ends a seek; set before the
     // threads start. Lets a test check every picture shown.
     std::function<void(const QueuedPicture&, int serial, bool endsSeek)> shownObserver;
+    // Called on the presenter's thread just before each decision takes
+    // `mutex`; set before the threads start. Lets a test start a seek at the
+    // moment where one can slip in.
+    std::function<void()> decisionObserver;
 
     // Counted by the sound device callback (its thread only writes them).
     std::atomic<std::int64_t> soundCallbacks{0};

@@ -33,6 +33,8 @@ void Presenter::Run()
 // picture shown belongs to the serial that was current and not seeking).
 std::chrono::microseconds Presenter::Step()
 {
+    if (shared_.decisionObserver)
+        shared_.decisionObserver();
     std::unique_lock lock(shared_.mutex);
     const int serial = shared_.serial.load();
     if (shared_.seeking.load())

@@ -4,7 +4,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <chrono>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -80,15 +80,31 @@ private:
 void PlaybackSessionTest::aSeekDuringThePresentersDecisionEndsOnItsOwnPicture()
 {
     // The presenter alone, playing an empty queue on a running clock. Each
-    // round starts a seek the way a seek request does, while holding the
-    // engine's lock long enough for the presenter to run into it, and hands
-    // in the seek's first picture before letting go. Whatever the presenter
-    // had looked at before the lock, that picture must end the seek.
+    // round starts a seek the way a seek request does, on the presenter's
+    // own thread just before its next decision takes the lock, and hands in
+    // the seek's first picture. Whatever the presenter had looked at before,
+    // that picture must end the seek.
     media::EngineEventQueue events(nullptr);
     media::PlaybackShared shared(events);
     ShownLog log;
     shared.shownObserver = [&log](const media::QueuedPicture& picture, int serial, bool endsSeek) {
         log.Note(picture, serial, endsSeek);
+    };
+    std::atomic<int> seekToStart{0};
+    shared.decisionObserver = [&shared, &seekToStart] {
+        const int serial = seekToStart.exchange(0);
+        if (serial == 0)
+            return;
+        std::lock_guard lock(shared.mutex);
+        shared.serial.store(serial);
+        shared.seekTarget_us = 1000000;
+        shared.seeking.store(true);
+        shared.pictures.StartSerial(serial);
+        media::QueuedPicture first;
+        first.pts_us = 1000000;
+        first.duration_us = 40000;
+        first.serial = serial;
+        shared.pictures.Push(first);
     };
     shared.pictures.StartSerial(1);
     shared.seeking.store(false);
@@ -106,21 +122,7 @@ void PlaybackSessionTest::aSeekDuringThePresentersDecisionEndsOnItsOwnPicture()
     constexpr int kRounds = 15;
     for (int round = 0; round < kRounds; ++round) {
         const int serial = round + 2;
-        {
-            std::lock_guard lock(shared.mutex);
-            // Not a wait for a condition: the lock is held a while so that the
-            // presenter's next decision has to queue behind this seek.
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            shared.serial.store(serial);
-            shared.seekTarget_us = 1000000;
-            shared.seeking.store(true);
-            shared.pictures.StartSerial(serial);
-            media::QueuedPicture first;
-            first.pts_us = 1000000;
-            first.duration_us = 40000;
-            first.serial = serial;
-            shared.pictures.Push(first);
-        }
+        seekToStart.store(serial);
         QTRY_VERIFY_WITH_TIMEOUT(log.Count() > 0, 20000);
         const std::vector<ShownPicture> shown = log.Take();
         QVERIFY2(shown.front().endsSeek, qPrintable(QString("round %1: shown while the seek ran").arg(round)));
