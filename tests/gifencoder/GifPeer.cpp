@@ -225,4 +225,22 @@ std::vector<int> ReadCodes(const std::vector<std::uint8_t>& ImageData) {
   return codes;
 }
 
+std::vector<std::uint8_t> Noise(int Count, int Colors, std::uint32_t Seed) {
+  Random random(Seed);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Count));
+  for (auto& p : pixels) p = static_cast<std::uint8_t>(random.Below(Colors));
+  return pixels;
+}
+
+std::vector<std::uint8_t> Runs(int Count, int Colors, int LongestRun, std::uint32_t Seed) {
+  Random random(Seed);
+  std::vector<std::uint8_t> pixels;
+  while (static_cast<int>(pixels.size()) < Count) {
+    const auto c = static_cast<std::uint8_t>(random.Below(Colors));
+    const int n = 1 + random.Below(LongestRun);
+    for (int i = 0; i < n && static_cast<int>(pixels.size()) < Count; ++i) pixels.push_back(c);
+  }
+  return pixels;
+}
+
 }  // namespace giftest

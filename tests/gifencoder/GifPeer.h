@@ -69,6 +69,13 @@ class Random {
   std::uint32_t FState;
 };
 
+// Count indices below Colors, each drawn at random.
+std::vector<std::uint8_t> Noise(int Count, int Colors, std::uint32_t Seed);
+
+// Count indices in runs of random length (1 to LongestRun) and colour: what
+// a flat picture looks like.
+std::vector<std::uint8_t> Runs(int Count, int Colors, int LongestRun, std::uint32_t Seed);
+
 // A 24-bit picture filled by a function of (x, y).
 template <class F>
 gif::Bitmap MakePicture(int Width, int Height, F ColorAt) {

@@ -14,6 +14,8 @@
 
 using namespace gif;
 using Bytes = std::vector<std::uint8_t>;
+using giftest::Noise;
+using giftest::Runs;
 
 Q_DECLARE_METATYPE(Bytes)
 
@@ -30,25 +32,6 @@ Bytes Encode(Encoder Kind, int Depth, int Width, int Height, const Bytes& Pixels
     encoder = std::make_unique<TRLEEncoder>();
   encoder->Compress(sink, Depth, Width, Height, Interlace, Pixels.data(), MaxColor);
   return sink.Bytes();
-}
-
-Bytes Noise(int Count, int Colors, std::uint32_t Seed) {
-  giftest::Random random(Seed);
-  Bytes pixels(static_cast<std::size_t>(Count));
-  for (auto& p : pixels) p = static_cast<std::uint8_t>(random.Below(Colors));
-  return pixels;
-}
-
-// Runs of random length and colour: what a flat picture looks like.
-Bytes Runs(int Count, int Colors, int LongestRun, std::uint32_t Seed) {
-  giftest::Random random(Seed);
-  Bytes pixels;
-  while (static_cast<int>(pixels.size()) < Count) {
-    const auto c = static_cast<std::uint8_t>(random.Below(Colors));
-    const int n = 1 + random.Below(LongestRun);
-    for (int i = 0; i < n && static_cast<int>(pixels.size()) < Count; ++i) pixels.push_back(c);
-  }
-  return pixels;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "gifencoder/TLZWEncoder.h"
 
 using Bytes = std::vector<std::uint8_t>;
+using giftest::Noise;
+using giftest::Runs;
 
 namespace {
 
@@ -47,24 +49,6 @@ Bytes Giflib(int Depth, int Width, int Height, const Bytes& Pixels) {
   GifFreeMapObject(map);
   if (!ok) return {};
   return Bytes(out.begin() + static_cast<long>(start + 10), out.end() - 1);  // no descriptor, no trailer
-}
-
-Bytes Noise(int Count, int Colors, std::uint32_t Seed) {
-  giftest::Random random(Seed);
-  Bytes pixels(static_cast<std::size_t>(Count));
-  for (auto& p : pixels) p = static_cast<std::uint8_t>(random.Below(Colors));
-  return pixels;
-}
-
-Bytes Runs(int Count, int Colors, int LongestRun, std::uint32_t Seed) {
-  giftest::Random random(Seed);
-  Bytes pixels;
-  while (static_cast<int>(pixels.size()) < Count) {
-    const auto c = static_cast<std::uint8_t>(random.Below(Colors));
-    const int n = 1 + random.Below(LongestRun);
-    for (int i = 0; i < n && static_cast<int>(pixels.size()) < Count; ++i) pixels.push_back(c);
-  }
-  return pixels;
 }
 
 // A smooth picture: neighbouring indices close to each other, as after
