@@ -12,10 +12,12 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class QAction;
 class QComboBox;
@@ -153,6 +155,10 @@ public:
     void cmbProfileClick();
     // Writes the setting lists' choices into the selected profile.
     void StoreComboChoices();
+    // The seven setting lists besides the resolution, each with the
+    // profile's choices and its chosen value, in the order they are stored.
+    using SettingList = std::tuple<QComboBox*, const QString&, QString&>;
+    std::array<SettingList, 7> SettingListsOf(TFormat& profile) const;
 
     // --- conversion job (TForm1_convert.cpp) ------------------------------
     void StartConvertButtonClick();

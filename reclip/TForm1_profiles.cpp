@@ -139,7 +139,7 @@ void TForm1::cmbProfileClick()
     if (index < 0 || index >= static_cast<int>(Profiles_.size())) {
         return;
     }
-    const TFormat& p = Profiles_[static_cast<std::size_t>(index)];
+    TFormat& p = Profiles_[static_cast<std::size_t>(index)];
 
     const auto divide = [this](const QString& list, bool valuesWanted) {
         try {
@@ -153,18 +153,22 @@ void TForm1::cmbProfileClick()
     cmbResolution_->addItems(divide(p.Resolutions, false));
     cmbResolution_->setEditText(FrameSizeText(p.Width, p.Height));
 
-    const std::tuple<QComboBox*, const QString&, const QString&> lists[] = {
+    for (const auto& [list, choices, chosen] : SettingListsOf(p)) {
+        FillSettingList(list, divide(choices, false), divide(choices, true), chosen, shownBefore.value(list));
+    }
+}
+
+std::array<TForm1::SettingList, 7> TForm1::SettingListsOf(TFormat& p) const
+{
+    return {{
         {cmbFrameRate_, p.FrameRates, p.FrameRate},
         {cmbVideoBitrate_, p.VideoBitRates, p.VideoBitRate},
         {cmbVideoEncoder_, p.VideoCodecs, p.VideoCodecName},
-        {cmbAudioEncoder_, p.AudioCodecs, p.AudioCodecName},
         {cmbSampleRate_, p.SampleRates, p.SampleRate},
         {cmbChannel_, p.Channels, p.Channel},
+        {cmbAudioEncoder_, p.AudioCodecs, p.AudioCodecName},
         {cmbAudioBitrate_, p.AudioBitRates, p.AudioBitRate},
-    };
-    for (const auto& [list, choices, chosen] : lists) {
-        FillSettingList(list, divide(choices, false), divide(choices, true), chosen, shownBefore.value(list));
-    }
+    }};
 }
 
 void TForm1::StoreComboChoices()
@@ -180,16 +184,7 @@ void TForm1::StoreComboChoices()
         p.Width = size.Width;
         p.Height = size.Height;
 
-        const std::tuple<QComboBox*, const QString&, QString&> lists[] = {
-            {cmbFrameRate_, p.FrameRates, p.FrameRate},
-            {cmbVideoBitrate_, p.VideoBitRates, p.VideoBitRate},
-            {cmbVideoEncoder_, p.VideoCodecs, p.VideoCodecName},
-            {cmbSampleRate_, p.SampleRates, p.SampleRate},
-            {cmbChannel_, p.Channels, p.Channel},
-            {cmbAudioEncoder_, p.AudioCodecs, p.AudioCodecName},
-            {cmbAudioBitrate_, p.AudioBitRates, p.AudioBitRate},
-        };
-        for (const auto& [list, choices, chosen] : lists) {
+        for (const auto& [list, choices, chosen] : SettingListsOf(p)) {
             // The value at the selected index; a list without a selection
             // (or with more items than values) stops here.
             const QStringList values = DivideOnStrings(choices, true);
