@@ -25,8 +25,10 @@ int ThreadCount()
         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
-void RecordScene(Assembly& assembly, const RecordingGeometry& geometry)
+// The scene's frames, recorded for an assembly on the given workers.
+void RecordScene(Assembly& assembly, const RecordingGeometry& geometry, int workers)
 {
+    assembly.workers = workers;
     for (int i = 0; i < kFrames; ++i) {
         assembly.RecordedBitmaps.push_back(SceneFrame(geometry, i));
     }
@@ -48,6 +50,13 @@ gif::Bitmap ReduceOrRefuse(const gif::Bitmap& source, const gif::FrameSettings& 
         throw gif::GIFException("Out of system resources");
     }
     return gif::ReduceForFrame(source, settings, search);
+}
+
+// The recorded frame at index fails on its worker.
+void RefuseFrame(Assembly& assembly, const RecordingGeometry& geometry, int index)
+{
+    assembly.reduction = ReduceOrRefuse;
+    assembly.RecordedBitmaps[static_cast<std::size_t>(index)] = RecordedFrame(geometry, kRefused);
 }
 
 QStringList ExpectedGauge(int frames)
@@ -101,8 +110,7 @@ void TestParallelAssembly::severalWorkersWriteTheFileOfOne()
     const RecordingGeometry geometry = ExampleGeometry();
 
     Assembly one;
-    one.workers = 1;
-    RecordScene(one, geometry);
+    RecordScene(one, geometry, 1);
     one.Run(geometry, options);
     const QByteArray expected = ReadFile(one.OutGif());
     QVERIFY(!expected.isEmpty());
@@ -116,8 +124,7 @@ void TestParallelAssembly::severalWorkersWriteTheFileOfOne()
 
     for (const int workers : {2, 3, 5}) {
         Assembly several;
-        several.workers = workers;
-        RecordScene(several, geometry);
+        RecordScene(several, geometry, workers);
         several.Run(geometry, options);
         QCOMPARE(several.host.calls.join('\n'), one.host.calls.join('\n').replace(one.appData.Path(), several.appData.Path()));
         QVERIFY2(ReadFile(several.OutGif()) == expected, qPrintable(QStringLiteral("%1 workers").arg(workers)));
@@ -130,10 +137,8 @@ void TestParallelAssembly::frameFailingOnAWorkerIsReportedInItsPlace()
     const int before = ThreadCount();
     {
         Assembly assembly;
-        assembly.workers = 3;
-        assembly.reduction = ReduceOrRefuse;
-        RecordScene(assembly, geometry);
-        assembly.RecordedBitmaps[3] = RecordedFrame(geometry, kRefused);
+        RecordScene(assembly, geometry, 3);
+        RefuseFrame(assembly, geometry, 3);
         int threadsDuringReport = 0;
         assembly.host.onReport = [&] { threadsDuringReport = ThreadCount(); };
         OutputOptions options;
@@ -157,13 +162,11 @@ void TestParallelAssembly::frameFailingOnAWorkerIsReportedInItsPlace()
 
     // The next assembly works, and writes what one worker writes.
     Assembly next;
-    next.workers = 3;
-    RecordScene(next, geometry);
+    RecordScene(next, geometry, 3);
     next.Run(geometry, OutputOptions());
     QVERIFY(next.host.CallsOf(QStringLiteral("Report ")).isEmpty());
     Assembly one;
-    one.workers = 1;
-    RecordScene(one, geometry);
+    RecordScene(one, geometry, 1);
     one.Run(geometry, OutputOptions());
     QVERIFY(ReadFile(next.OutGif()) == ReadFile(one.OutGif()));
     QTRY_COMPARE_WITH_TIMEOUT(ThreadCount(), before, 10000);
@@ -177,10 +180,8 @@ void TestParallelAssembly::reportThatClosesTheWindowEndsTheWorkers()
     const RecordingGeometry geometry = ExampleGeometry();
     const int before = ThreadCount();
     Assembly assembly;
-    assembly.workers = 3;
-    assembly.reduction = ReduceOrRefuse;
-    RecordScene(assembly, geometry);
-    assembly.RecordedBitmaps[2] = RecordedFrame(geometry, kRefused);
+    RecordScene(assembly, geometry, 3);
+    RefuseFrame(assembly, geometry, 2);
     assembly.CloseOnReport();
     OutputOptions options;
     options.Alternation = true;
