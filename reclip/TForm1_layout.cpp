@@ -5,6 +5,7 @@
 #include "media/ffplayer/TFFPlayer.h"
 #include "shell/NamedControls.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -80,6 +82,13 @@ QComboBox* MakeSettingList(QWidget* parent, const char* name, const QString& des
     // The design text shows until a profile fills the list; it is no item.
     list->setPlaceholderText(designText);
     list->setCurrentIndex(-1);
+    // The drop-down is as wide as its longest item, also where that is wider
+    // than the box: profile titles are longer than the box and would be cut.
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [list] {
+        QAbstractItemView* view = list->view();
+        const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        view->setMinimumWidth(view->sizeHintForColumn(0) + 2 * view->frameWidth() + scrollBar);
+    });
     return list;
 }
 

@@ -137,6 +137,7 @@ private slots:
     void aListWithoutSelectionStopsTheWriteBack();
     void closingADropDownWritesItsLine_data();
     void closingADropDownWritesItsLine();
+    void dropDownsShowTheirItemsWhole();
     void profileFilesWithoutProfiles_data();
     void profileFilesWithoutProfiles();
     void startWithoutProfilesReportsAndGoesOn();
@@ -331,6 +332,24 @@ void ReclipProfilesTest::closingADropDownWritesItsLine()
     combo->hidePopup();
     QVERIFY(!combo->view()->isVisible());
     QCOMPARE(window.NewLines(), QStringList{line});
+}
+
+void ReclipProfilesTest::dropDownsShowTheirItemsWhole()
+{
+    // Profile titles such as "MP4 (H.264 + AAC)" are wider than the box.
+    ReclipWindow window;
+    window->ConvModePage()->setCurrentIndex(0);
+    for (int profile = 0; profile < window->cmbProfile()->count(); ++profile) {
+        ChooseProfile(*window, profile);
+        for (QComboBox* list : window->ConvModePage()->widget(0)->findChildren<QComboBox*>()) {
+            list->showPopup();
+            QAbstractItemView* view = list->view();
+            QVERIFY(view->isVisible());
+            QVERIFY2(view->viewport()->width() >= view->sizeHintForColumn(0),
+                     qPrintable(QString("%1 of profile %2").arg(list->objectName()).arg(profile)));
+            list->hidePopup();
+        }
+    }
 }
 
 void ReclipProfilesTest::profileFilesWithoutProfiles_data()
