@@ -1,6 +1,7 @@
 // The decoder loop the player and the converter share, on a real PNG stream:
 // damaged packets skipped or counted until the stream is given up, a
-// consumer that ends the loop early, and the drain at the end of the stream.
+// consumer that ends the loop early, packets of an ended serial, and the
+// drain at the end of the stream.
 #include <QTest>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ constexpr int kFrames = 12;
 // Hands out a fixed list of packets and counts how many were taken.
 class ListSource : public media::PacketSource {
 public:
-    void Add(media::PacketPtr packet) { packets_.push_back({std::move(packet), 0}); }
+    void Add(media::PacketPtr packet, int serial = 0) { packets_.push_back({std::move(packet), serial}); }
     bool Pop(media::QueuedPacket& out) override
     {
         if (packets_.empty())
@@ -45,10 +46,16 @@ public:
         : DecodeLoop(source, decoder, abort_), giveUpAt_(giveUpAt), finishAfter_(finishAfter)
     {
     }
+    // A loop that drops packets of any serial but `currentSerial`.
+    RecordingLoop(media::PacketSource& source, media::StreamDecoder& decoder, const std::atomic<int>& currentSerial)
+        : DecodeLoop(source, decoder, currentSerial, abort_), giveUpAt_(0), finishAfter_(0)
+    {
+    }
 
     int frames = 0;
     int ends = 0;
     std::vector<int> failureCounts;
+    std::vector<int> serialsStarted;
 
 private:
     void Offer(AVFrame* frame) override
@@ -57,6 +64,7 @@ private:
         av_frame_unref(frame);
     }
     void EndOfStream() override { ++ends; }
+    void StartSerial(int serial) override { serialsStarted.push_back(serial); }
     bool Finished() const override { return finishAfter_ > 0 && frames >= finishAfter_; }
     bool GiveUp(int error, int failuresInARow) override
     {
@@ -199,6 +207,28 @@ private slots:
         QCOMPARE(loop.ends, 1);
         QVERIFY(loop.failureCounts.size() > 2 * kFrames);
         QVERIFY(*std::max_element(loop.failureCounts.begin(), loop.failureCounts.end()) < 3 * 8);
+    }
+
+    // Packets queued before a seek are dropped unread once the seek's serial
+    // is current: damaged ones would reach the decoder's failure count if
+    // they were decoded.
+    void packetsOfAnEndedSerialAreNotDecoded()
+    {
+        auto decoder = OpenDecoder();
+        QVERIFY(decoder);
+        ListSource source;
+        for (int i = 0; i < 4; ++i)
+            source.Add(DamagedPacket(64 + i), 1);
+        for (const media::PacketPtr& packet : videoPackets_)
+            source.Add(media::PacketPtr(av_packet_clone(packet.get())), 2);
+        source.Add(nullptr, 2);
+        const std::atomic<int> currentSerial{2};
+        RecordingLoop loop(source, *decoder, currentSerial);
+        QVERIFY(loop.RunLoop());
+        QCOMPARE(loop.failureCounts, std::vector<int>{});
+        QCOMPARE(loop.serialsStarted, std::vector<int>{2});
+        QCOMPARE(loop.frames, kFrames);
+        QCOMPARE(loop.ends, 1);
     }
 
     // A consumer that has what it needs ends the loop at once: no more
