@@ -75,20 +75,28 @@ QSpinBox* MakeAdjustmentEdit(QWidget* parent, const char* name)
     return edit;
 }
 
+// A list whose drop-down is as wide as its longest item, also where that is
+// wider than the box: profile titles are longer than the box and would be cut.
+class WholeItemsList final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QAbstractItemView* view = this->view();
+        const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        view->setMinimumWidth(view->sizeHintForColumn(0) + 2 * view->frameWidth() + scrollBar);
+        QComboBox::showPopup();
+    }
+};
+
 QComboBox* MakeSettingList(QWidget* parent, const char* name, const QString& designText)
 {
-    auto* list = new QComboBox(parent);
+    auto* list = new WholeItemsList(parent);
     list->setObjectName(QLatin1String(name));
     // The design text shows until a profile fills the list; it is no item.
     list->setPlaceholderText(designText);
     list->setCurrentIndex(-1);
-    // The drop-down is as wide as its longest item, also where that is wider
-    // than the box: profile titles are longer than the box and would be cut.
-    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [list] {
-        QAbstractItemView* view = list->view();
-        const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-        view->setMinimumWidth(view->sizeHintForColumn(0) + 2 * view->frameWidth() + scrollBar);
-    });
     return list;
 }
 
