@@ -96,6 +96,12 @@ void TForm1::OpenDroppedFile(const QString& path)
     OpenVideoFile(path);
 }
 
+void TForm1::OpenFileFromCommandLine(const QString& path)
+{
+    LogEvent(QStringLiteral(" ---> File is opened from the command line: ") + path);
+    OpenVideoFile(path);
+}
+
 // --- Enter in the time edits ------------------------------------------------
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

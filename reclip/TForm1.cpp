@@ -114,6 +114,13 @@ std::optional<QSize> TForm1::CurrentFrameSize() const
 
 void TForm1::OpenDroppedFile(const QString& path)
 {
+    LogEvent(QStringLiteral("-> File is dropped on the window."));
+    OpenVideoFile(path);
+}
+
+void TForm1::OpenFileFromCommandLine(const QString& path)
+{
+    LogEvent(QStringLiteral("-> File is opened from the command line: ") + path);
     OpenVideoFile(path);
 }
 

@@ -250,6 +250,7 @@ protected:
     void ProgramShow() override;
     void ProgramClose() override;
     void OpenDroppedFile(const QString& path) override;
+    void OpenFileFromCommandLine(const QString& path) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -35,7 +35,6 @@ void TForm1::OpenButtonClick()
 
 void TForm1::OpenVideoFile(const QString& path)
 {
-    LogEvent(QStringLiteral("-> File is dropped on the window."));
     dlgOpen().FileName = path;
     dlgOpen().Files = QStringList{path};
     GettingStartedPanel()->hide();

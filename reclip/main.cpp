@@ -3,5 +3,5 @@
 
 int main(int argc, char* argv[])
 {
-    return shell::RunProgram<reclip::TForm1>(argc, argv);
+    return shell::RunProgram<reclip::TForm1>(argc, argv, VANTOREL_VERSION);
 }

@@ -21,14 +21,22 @@ QString EventsLog::TimePrefix() const
     return locale_.toString(clock_(), timeFormat_);
 }
 
+void EventsLog::Append(const QString& line)
+{
+    lines_.append(line);
+    if (copy_) {
+        copy_(line);
+    }
+}
+
 void EventsLog::LogEvent(const QString& message)
 {
-    lines_.append(TimePrefix() + message);
+    Append(TimePrefix() + message);
 }
 
 void EventsLog::LogRaw(const QString& text)
 {
-    lines_.append(text);
+    Append(text);
 }
 
 void EventsLog::LogError(const QString& message, const QString& code)

@@ -31,11 +31,18 @@ public:
     const QStringList& Lines() const { return lines_; }
     QString TimePrefix() const;
 
+    // Every line from now on is also handed to `copy` (nullptr: none). The
+    // log itself stays in memory.
+    using LineCopy = std::function<void(const QString& line)>;
+    void CopyLinesTo(LineCopy copy) { copy_ = std::move(copy); }
 private:
+    void Append(const QString& line);
+
     Clock clock_;
     QLocale locale_;
     QString timeFormat_;
     QStringList lines_;
+    LineCopy copy_;
 };
 
 } // namespace shell

@@ -44,6 +44,7 @@ ProgramWindow::ProgramWindow(Program program, const ProgramContext& context, QSi
       log_(context.clock, context.locale)
 {
     // The log exists before anything can write to it.
+    log_.CopyLinesTo(context.logCopy);
     if (style_.firstLogLine) {
         log_.LogRaw(QLatin1String(style_.firstLogLine));
     }

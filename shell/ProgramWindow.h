@@ -100,6 +100,10 @@ public:
     TErrorForm* ErrorForm() const { return errorForm_; }
     TLogForm* LogForm() const { return logForm_; }
 
+    // A file named with "--open" on the command line, once the window shows;
+    // each program opens it as its Open Video does.
+    virtual void OpenFileFromCommandLine(const QString& path) { Q_UNUSED(path); }
+
     // Surroundings.
     Dialogs& DialogsSeam() const { return dialogs_; }
     Desktop& DesktopSeam() const { return desktop_; }

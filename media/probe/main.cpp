@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 #include "media/probe/ProbeArguments.h"
 #include "media/qt/MediaPlayer.h"
@@ -23,6 +24,9 @@ constexpr int kExitBadArguments = 1;
 constexpr int kExitCannotOpen = 2;
 constexpr int kExitOutOfRange = 2;
 constexpr int kExitGrabFailed = 3;
+
+constexpr const char* kUsage = "usage: media-probe FILE [--seek MS] [--grab OUT.png] [--filters TEXT] "
+                               "[--play SECONDS]\n";
 
 QTextStream& Out()
 {
@@ -60,14 +64,20 @@ void Play(media::MediaPlayer& player, double seconds)
 
 int main(int argc, char* argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("media-probe %s\n", VANTOREL_VERSION);
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     QString error;
     media::ProbeArguments parsed;
     const auto verdict = media::ProbeArguments::Parse(QCoreApplication::arguments(), parsed, error);
     if (verdict != media::ProbeArguments::Verdict::Understood) {
-        std::fprintf(stderr, "%s\nusage: media-probe FILE [--seek MS] [--grab OUT.png] [--filters TEXT] "
-                             "[--play SECONDS]\n",
-                     qPrintable(error));
+        std::fprintf(stderr, "%s\n%s", qPrintable(error), kUsage);
         return verdict == media::ProbeArguments::Verdict::OutOfRange ? kExitOutOfRange : kExitBadArguments;
     }
     const media::ProbeArguments* arguments = &parsed;

@@ -6,6 +6,7 @@
 //   formats-dat decode Formats.dat [PROFILES.txt]   (standard output without a file)
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,11 +15,13 @@
 
 namespace {
 
+constexpr const char* kUsage = "usage: formats-dat encode TEXT DAT\n"
+                               "       formats-dat decode DAT [TEXT]\n"
+                               "Formats.dat holds the profile text with every byte inverted (255 - byte).\n";
+
 int Usage()
 {
-    std::cerr << "usage: formats-dat encode TEXT DAT\n"
-                 "       formats-dat decode DAT [TEXT]\n"
-                 "Formats.dat holds the profile text with every byte inverted (255 - byte).\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -50,6 +53,14 @@ bool WriteAll(std::ostream& out, const std::vector<char>& bytes)
 
 int main(int argc, char* argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "formats-dat " << VANTOREL_VERSION << '\n';
+        return 0;
+    }
     if (argc < 3) {
         return Usage();
     }

@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 
 #include "media/convert/tool/ConvertArguments.h"
 #include "media/ffplayer/TFFEncoder.h"
@@ -25,6 +26,14 @@ int Fail(const QString& reason)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("%s\n", qPrintable(media::ConvertUsage()));
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("media-convert %s\n", VANTOREL_VERSION);
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     media::ConvertArguments arguments;
     QString error;
