@@ -10,6 +10,7 @@ packages=(
   libswscale-dev libswresample-dev libavdevice-dev
   libsdl2-dev libgif-dev
   ffmpeg xvfb xauth
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 
 missing=()
