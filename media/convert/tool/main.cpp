@@ -5,12 +5,16 @@
 // line and exit status 2.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "media/convert/tool/ConvertArguments.h"
+#include "media/convert/tool/ProgressBar.h"
 #include "media/ffplayer/TFFEncoder.h"
 #include "media/ffplayer/TFFPlayer.h"
 
@@ -54,8 +58,19 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     media::TProgressInfo last;
     media::TTerminateInfo end;
+    // A terminal gets one bar redrawn in place; anything else a line per event.
+    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    QElapsedTimer elapsed;
+    elapsed.start();
     QObject::connect(&encoder, &media::TFFEncoder::OnProgress, [&](const media::TProgressInfo& info) {
         last = info;
+        if (terminal) {
+            out << '\r'
+                << QString::fromStdString(media::ProgressBarLine(info.CurrentDuration, info.TotalDuration,
+                                                                 static_cast<double>(elapsed.elapsed()) / 1000.0))
+                << Qt::flush;
+            return;
+        }
         out << "progress frame=" << info.FrameNumber << " duration_us=" << info.CurrentDuration << "/"
             << info.TotalDuration << " size=" << info.CurrentSize << " fps=" << info.FPS << Qt::endl;
     });
@@ -66,6 +81,8 @@ int main(int argc, char** argv)
     if (!encoder.Start(1))
         return Fail(encoder.LastErrMsg());
     app.exec();
+    if (terminal)
+        out << Qt::endl;
     if (end.Exception)
         return Fail(end.ExceptionMsg);
     out << "frames=" << last.FrameNumber << " duration_us=" << last.CurrentDuration << " bytes=" << last.CurrentSize
