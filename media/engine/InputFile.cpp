@@ -214,7 +214,10 @@ std::optional<std::int64_t> InputFile::MeasureVideoEnd_us()
 int InputFile::SeekToKeyFrameBefore(std::int64_t position_us)
 {
     AVStream* video = VideoStream();
-    const std::int64_t target = FromPosition_us(std::max<std::int64_t>(0, position_us), video->time_base);
+    // Rounded down: a time just before a key frame must not round up onto
+    // it, or the frames before it are never decoded.
+    const std::int64_t target = av_rescale_q_rnd(std::max<std::int64_t>(0, position_us) + origin_us_,
+                                                 AVRational{1, 1000000}, video->time_base, AV_ROUND_DOWN);
     int result = avformat_seek_file(context_.get(), video->index, INT64_MIN, target, target, 0);
     if (result < 0)
         result = av_seek_frame(context_.get(), video->index, target, AVSEEK_FLAG_BACKWARD);

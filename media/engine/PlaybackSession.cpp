@@ -206,19 +206,53 @@ void PlaybackSession::Seek(std::int64_t position_us, bool wait, bool toKeyFrame)
     shared_.pictures.Wake();
     if (!wait)
         return;
-    shared_.seekDone.wait_for(lock, kSeekWait, [&] {
-        return shared_.abort.load() || !shared_.fatalError.empty() || shared_.serial.load() != serial ||
-               !shared_.seeking.load();
-    });
+    WaitForPresenter(lock, [&] { return shared_.serial.load() != serial || !shared_.seeking.load(); });
 }
 
-void PlaybackSession::RequestSeekLocked(std::int64_t position_us, bool toKeyFrame)
+template <class Done>
+void PlaybackSession::WaitForPresenter(std::unique_lock<std::mutex>& lock, Done done)
+{
+    shared_.seekDone.wait_for(lock, kSeekWait,
+                              [&] { return shared_.abort.load() || !shared_.fatalError.empty() || done(); });
+}
+
+void PlaybackSession::StepFrame(int direction, PlayerState told)
+{
+    if (shared_.playing.load())
+        Pause(told);
+    std::unique_lock lock(shared_.mutex);
+    // A step starts from a picture: an earlier seek lands first.
+    WaitForPresenter(lock, [&] { return !shared_.seeking.load(); });
+    if (shared_.seeking.load() || !shared_.shown)
+        return;
+    const int serial = shared_.serial.load();
+    if (direction > 0) {
+        shared_.stepSerial = serial;
+        shared_.pictures.Wake();
+        WaitForPresenter(lock, [&] { return shared_.stepSerial == 0 || shared_.serial.load() != serial; });
+        return;
+    }
+    // The picture whose span holds the moment before the one shown. From
+    // the first picture that is the first picture again.
+    const std::int64_t shown_us = shared_.shown->pts_us;
+    if (shown_us <= 0)
+        return;
+    RequestSeekLocked(shown_us - 1, false, true);
+    const int stepSerial = shared_.serial.load();
+    shared_.demuxWake.notify_all();
+    shared_.pictures.Wake();
+    WaitForPresenter(lock, [&] { return shared_.serial.load() != stepSerial || !shared_.seeking.load(); });
+}
+
+void PlaybackSession::RequestSeekLocked(std::int64_t position_us, bool toKeyFrame, bool tellsPictureTime)
 {
     const int serial = shared_.serial.load() + 1;
     shared_.serial.store(serial);
     shared_.pendingSeek_us = position_us;
     shared_.seekTarget_us = position_us;
     shared_.seekToKeyFrame = toKeyFrame;
+    shared_.seekTellsPictureTime = tellsPictureTime;
+    shared_.stepSerial = 0;
     shared_.seeking.store(true);
     shared_.ended.store(false);
     shared_.clock.Invalidate(serial);

@@ -42,6 +42,11 @@ public:
     // `toKeyFrame`: land on the key frame at or before the time (one picture
     // to decode) instead of the frame at the time.
     void Seek(std::int64_t position_us, bool wait, bool toKeyFrame = false);
+    // Pauses (told as `told` when playing) and moves one picture forward
+    // (`direction` > 0) or back from the one shown; returns once that picture
+    // is shown, or at once at the first or last picture. The position then is
+    // the shown picture's own time.
+    void StepFrame(int direction, PlayerState told);
 
     bool Seeking() const { return shared_.seeking.load(); }
     bool Paused() const { return !shared_.playing.load(); }
@@ -68,7 +73,11 @@ private:
     void OpenSound();
     void StartThreads();
     void Shutdown();
-    void RequestSeekLocked(std::int64_t position_us, bool toKeyFrame = false);
+    void RequestSeekLocked(std::int64_t position_us, bool toKeyFrame = false, bool tellsPictureTime = false);
+    // Waits (`mutex` held through `lock`) until `done` holds, playback failed
+    // or ended for good, or the wait limit passed.
+    template <class Done>
+    void WaitForPresenter(std::unique_lock<std::mutex>& lock, Done done);
     void PostState(PlayerState state);
     void FillAudio(std::uint8_t* out, int length);
     std::int64_t Clamp(std::int64_t position_us) const;

@@ -45,6 +45,15 @@ namespace media {
 // travels the same way, but the decoders drop nothing: the first picture of
 // the serial ends it, and the clock takes that picture's time.
 //
+// A step back from the picture shown is an exact seek to just before its
+// time: the decoders let through the picture whose span holds that moment,
+// i.e. the one before. It travels as any seek, but the clock takes the time
+// of the picture it lands on. A step forward needs no seek: the picture
+// after the one shown is already decoded, in front of the picture queue.
+// The step records the serial it belongs to in `stepSerial`; the presenter
+// shows the front picture of that serial, sets the clock to its time and
+// wakes the waiting caller through `seekDone`.
+//
 // The end of the file works the same way: the demuxer queues a null packet,
 // the video decoder drains and records `videoEndSerial`, and the presenter
 // ends playback when the pictures of that serial are all shown.
@@ -78,6 +87,8 @@ struct PlaybackShared {
     std::optional<std::int64_t> pendingSeek_us;  // not yet taken by the demuxer
     std::int64_t seekTarget_us = 0;              // target of `serial`
     bool seekToKeyFrame = false;                 // `serial` lands on the key frame before its target
+    bool seekTellsPictureTime = false;           // the clock takes the landed picture's time, not the target
+    int stepSerial = 0;                          // a step forward waits for a picture of this serial; 0: none
     std::atomic<bool> ended{false};             // written under `mutex`; the sound callback reads it
     int videoEndSerial = 0;                      // serial whose video is all decoded
     std::string fatalError;

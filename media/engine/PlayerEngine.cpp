@@ -84,6 +84,12 @@ void PlayerEngine::Seek(std::int64_t position_us, bool waitUntilShown, bool toKe
         session_->Seek(position_us, waitUntilShown, toKeyFrame);
 }
 
+void PlayerEngine::StepFrame(int direction)
+{
+    if (session_)
+        session_->StepFrame(direction, PlayerState::Paused);
+}
+
 bool PlayerEngine::Seeking() const { return session_ && session_->Seeking(); }
 
 bool PlayerEngine::Paused() const { return !session_ || session_->Paused(); }

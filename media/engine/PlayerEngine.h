@@ -41,6 +41,10 @@ public:
     void Pause();
     void Stop();    // pauses where it is, told as "stop"
     void Seek(std::int64_t position_us, bool waitUntilShown, bool toKeyFrame = false);
+    // One picture forward (`direction` > 0) or back from the one shown,
+    // paused there (told as "paused" when it was playing); returns once it
+    // is shown. The position told is that picture's own time.
+    void StepFrame(int direction);
 
     bool Seeking() const;
     bool Paused() const;

@@ -39,6 +39,8 @@ std::chrono::microseconds Presenter::Step()
     const int serial = shared_.serial.load();
     if (shared_.seeking.load())
         return FinishSeek(lock, serial);
+    if (shared_.stepSerial != 0)
+        return FinishStep(lock, serial);
     if (!shared_.playing.load() || shared_.ended.load())
         return kPausedWait;
     return PresentDue(lock, serial);
@@ -54,9 +56,10 @@ std::chrono::microseconds Presenter::FinishSeek(std::unique_lock<std::mutex>& lo
     const bool videoOver = shared_.videoEndSerial == serial;
     if (!front && !videoOver)
         return kMaxWait;
-    // A seek to the key frame is where its picture is, not where it aimed.
-    const std::int64_t target_us =
-        Clamp(shared_.seekToKeyFrame && front ? front->pts_us : shared_.seekTarget_us);
+    // A seek to the key frame, or a step back, is where its picture is, not
+    // where it aimed.
+    const bool tellsPictureTime = shared_.seekToKeyFrame || shared_.seekTellsPictureTime;
+    const std::int64_t target_us = Clamp(tellsPictureTime && front ? front->pts_us : shared_.seekTarget_us);
     if (front) {
         MakeCurrent(*front, true);
         shared_.pictures.PopFront(serial);
@@ -120,6 +123,42 @@ std::chrono::microseconds Presenter::PresentDue(std::unique_lock<std::mutex>& lo
     event.kind = EngineEvent::Kind::Picture;
     shared_.Post(event);
     PostPositionIfDue(now_us, serial);
+    return microseconds{0};
+}
+
+// A step forward while paused: the front picture of the step's serial becomes
+// the one shown and the clock takes its time. At the last picture there is
+// nothing to step to and the step ends where it is.
+std::chrono::microseconds Presenter::FinishStep(std::unique_lock<std::mutex>& lock, int serial)
+{
+    if (shared_.stepSerial != serial) {
+        // A seek since the step was asked took over.
+        shared_.stepSerial = 0;
+        shared_.seekDone.notify_all();
+        return microseconds{0};
+    }
+    const auto front = shared_.pictures.Front();
+    if (front && front->serial != serial)
+        return microseconds{0};
+    const bool videoOver = shared_.videoEndSerial == serial;
+    if (!front && !videoOver)
+        return kMaxWait;
+    shared_.stepSerial = 0;
+    if (!front) {
+        lock.unlock();
+        shared_.seekDone.notify_all();
+        return microseconds{0};
+    }
+    MakeCurrent(*front, false);
+    shared_.pictures.PopFront(serial);
+    shared_.clock.Set(front->pts_us);
+    shared_.clock.SetPaused(true);
+    lock.unlock();
+    EngineEvent event;
+    event.kind = EngineEvent::Kind::Picture;
+    shared_.Post(event);
+    PostPosition(front->pts_us, serial);
+    shared_.seekDone.notify_all();
     return microseconds{0};
 }
 

@@ -25,6 +25,7 @@ private:
     // Both are called with `mutex` held through `lock` and may release it.
     std::chrono::microseconds FinishSeek(std::unique_lock<std::mutex>& lock, int serial);
     std::chrono::microseconds PresentDue(std::unique_lock<std::mutex>& lock, int serial);
+    std::chrono::microseconds FinishStep(std::unique_lock<std::mutex>& lock, int serial);
     // Makes `picture` the one shown; `mutex` held.
     void MakeCurrent(const QueuedPicture& picture, bool endsSeek);
     void ReachEnd(int serial);

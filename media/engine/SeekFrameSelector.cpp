@@ -15,11 +15,11 @@ void SeekFrameSelector::Offer(TimedFrame offered, std::vector<TimedFrame>& relea
         return;
     }
     const std::int64_t target = *target_us_;
+    // A frame's stated duration is no proof that the next frame starts
+    // after the target: in a variable-rate stream it is often a guess from
+    // the average rate. Only the next frame's own time tells.
     if (offered.pts_us <= target) {
-        const bool spansTarget = offered.duration_us > 0 && offered.pts_us + offered.duration_us > target;
         held_ = std::move(offered);
-        if (spansTarget)
-            Finish(release);
         return;
     }
     Finish(release);

@@ -16,11 +16,10 @@ struct TimedFrame {
 };
 
 // After a seek to t, lets through the frame whose time span contains t and
-// everything after it. Frames that end at or before t are held back, the
-// latest one kept: it is the answer when the next frame starts after t (a
-// span longer than its stated duration) or when the stream ends first (a
-// seek past the end lands on the last frame). A target before the first
-// frame lands on the first frame.
+// everything after it. Frames that begin at or before t are held back, the
+// latest one kept: it is the answer once a frame that starts after t comes,
+// or when the stream ends first (a seek past the end lands on the last
+// frame). A target before the first frame lands on the first frame.
 class SeekFrameSelector {
 public:
     // Starts a stretch; nullopt lets every frame through.

@@ -33,6 +33,9 @@ public:
     virtual void TogglePause() = 0;
     // `toKeyFrame`: land on the key frame at or before the time.
     virtual void Seek(qint64 pts_us, bool waitForSeekEnd, bool toKeyFrame) = 0;
+    // One picture forward (`direction` > 0) or back from the one shown, paused
+    // there; returns once it is shown, its own time told as the position.
+    virtual void StepFrame(int direction) = 0;
     virtual bool Paused() const = 0;
     virtual bool Seeking() const = 0;
     virtual TPlayState PlayState() const = 0;

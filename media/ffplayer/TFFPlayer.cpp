@@ -109,6 +109,12 @@ void TFFPlayer::Seek(qint64 APTS, TSeekFlags ASeekFlags, bool AWaitForSeekEnd)
         player->Seek(APTS, AWaitForSeekEnd, (ASeekFlags & sfKeyFrame) != 0);
 }
 
+void TFFPlayer::StepFrame(int ADirection)
+{
+    if (IModulePlayer* player = Player())
+        player->StepFrame(ADirection);
+}
+
 bool TFFPlayer::Paused() const { return Player() && Player()->Paused(); }
 
 bool TFFPlayer::Seeking() const { return Player() && Player()->Seeking(); }

@@ -47,6 +47,10 @@ public:
     void Resume();
     void TogglePause();
     void Seek(qint64 APTS, TSeekFlags ASeekFlags = 0, bool AWaitForSeekEnd = false);
+    // One frame forward (`ADirection` > 0) or back from the frame shown,
+    // paused there; returns once it is shown, its own time told as the
+    // position.
+    void StepFrame(int ADirection);
     bool Paused() const;
     bool Seeking() const;
     TPlayState PlayState() const;

@@ -99,6 +99,8 @@ void ModulePlayer::Seek(qint64 pts_us, bool waitForSeekEnd, bool toKeyFrame)
     player_.Seek(pts_us, waitForSeekEnd, toKeyFrame);
 }
 
+void ModulePlayer::StepFrame(int direction) { player_.StepFrame(direction); }
+
 bool ModulePlayer::Paused() const { return player_.IsOpen() && player_.Paused(); }
 
 bool ModulePlayer::Seeking() const { return player_.Seeking(); }

@@ -25,6 +25,7 @@ public:
     void Resume() override;
     void TogglePause() override;
     void Seek(qint64 pts_us, bool waitForSeekEnd, bool toKeyFrame) override;
+    void StepFrame(int direction) override;
     bool Paused() const override;
     bool Seeking() const override;
     TPlayState PlayState() const override;

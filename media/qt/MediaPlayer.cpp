@@ -42,6 +42,8 @@ void MediaPlayer::Seek(qint64 position_us, bool waitUntilShown, bool toKeyFrame)
 {
     engine_->Seek(position_us, waitUntilShown, toKeyFrame);
 }
+void MediaPlayer::StepFrame(int direction) { engine_->StepFrame(direction); }
+
 bool MediaPlayer::Seeking() const { return engine_->Seeking(); }
 bool MediaPlayer::Paused() const { return engine_->Paused(); }
 PlayerState MediaPlayer::State() const { return engine_->State(); }

@@ -35,6 +35,9 @@ public:
     void Pause();
     void Stop();
     void Seek(qint64 position_us, bool waitUntilShown, bool toKeyFrame = false);
+    // One picture forward (`direction` > 0) or back from the one shown, paused
+    // there; returns once it is shown. The position is that picture's time.
+    void StepFrame(int direction);
 
     bool Seeking() const;
     bool Paused() const;

@@ -112,6 +112,8 @@ void TVFMediaPlayer::Play()
 
 void TVFMediaPlayer::Pause() { player_->Pause(); }
 
+void TVFMediaPlayer::Frame_Step(int direction) { player_->StepFrame(direction); }
+
 bool TVFMediaPlayer::Info_Read()
 {
     if (HasFile())

@@ -80,6 +80,9 @@ public:
     // frame, past the end the last) and returns once that frame is shown.
     // A paused player stays paused.
     void Position_Set_Time(int time_ms);
+    // One frame forward (`direction` > 0) or back from the frame shown, paused
+    // there; returns once it is shown. Position_Get_Time is then its time.
+    void Frame_Step(int direction);
 
     // Whole seconds as hours:minutes:seconds, each at least two digits.
     static QString Helpful_SecondsToTimeFormatted(int seconds);

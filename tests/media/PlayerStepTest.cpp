@@ -1,0 +1,162 @@
+// Frame steps: from the frame shown, one step forward shows the next frame
+// and one step back the frame before, at any frame rate (24, 25, 30 and
+// 60 fps and a variable rate) and across a key frame, from a paused and from
+// a playing player; the position told is the shown frame's own time, and
+// the first and the last frame are where stepping stops.
+#include <QFileInfo>
+#include <QTest>
+
+#include "ClipFolder.h"
+#include "MediaClip.h"
+#include "media/qt/MediaPlayer.h"
+
+using testsupport::ClipOptions;
+using testsupport::ReadFrameIndex;
+
+namespace {
+
+constexpr int kSeconds = 4;
+
+media::OpenOptions Paused()
+{
+    media::OpenOptions options;
+    options.paused = true;
+    return options;
+}
+
+// Frame times of the variable-rate clip: 43 ms and 23 ms apart in turn.
+qint64 VariableFrameStart_us(int index) { return (qint64{index} * 33 + (index % 2) * 10) * 1000; }
+
+} // namespace
+
+class PlayerStepTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stepsWalkFrameByFrame_data();
+    void stepsWalkFrameByFrame();
+    void firstAndLastFrameStayPut();
+
+private:
+    // The clip of a row: `fps` 0 is the variable-rate one.
+    QString Clip(int fps);
+    static qint64 FrameStart_us(int fps, int index);
+    ClipFolder clips_;
+};
+
+QString PlayerStepTest::Clip(int fps)
+{
+    QString error;
+    QString path;
+    if (fps > 0) {
+        ClipOptions options;
+        options.fps = fps;
+        options.seconds = kSeconds;
+        options.keyframeInterval = fps;  // key frames a second apart
+        options.encoderPreset = "veryfast";  // with B-frames
+        path = clips_.Clip(QString("step%1.mp4").arg(fps), options, error);
+    } else {
+        path = clips_.Path("variable.mp4");
+        if (!QFileInfo::exists(path))
+            error = testsupport::RunFfmpeg(
+                {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                 QString("nullsrc=s=160x120:r=30:d=%1,%2,settb=1/1000,setpts='(N*33+mod(N\\,2)*10)/1000/TB'")
+                     .arg(kSeconds)
+                     .arg(testsupport::FrameIndexPattern()),
+                 "-fps_mode", "passthrough", "-enc_time_base:v", "1:1000", "-video_track_timescale", "1000",
+                 "-c:v", "libx264", "-preset",
+                 "veryfast", "-g", "30", "-pix_fmt", "yuv420p", path});
+        if (!error.isEmpty())
+            path.clear();
+    }
+    if (path.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return path;
+}
+
+qint64 PlayerStepTest::FrameStart_us(int fps, int index)
+{
+    return fps > 0 ? (qint64{index} * 1000000 + fps / 2) / fps : VariableFrameStart_us(index);
+}
+
+void PlayerStepTest::stepsWalkFrameByFrame_data()
+{
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<bool>("playing");
+    for (const int fps : {24, 25, 30, 60, 0}) {
+        const QString rate = fps > 0 ? QString("%1 fps").arg(fps) : QString("variable rate");
+        QTest::newRow(qPrintable(rate + ", paused")) << fps << false;
+        QTest::newRow(qPrintable(rate + ", playing")) << fps << true;
+    }
+}
+
+void PlayerStepTest::stepsWalkFrameByFrame()
+{
+    QFETCH(int, fps);
+    QFETCH(bool, playing);
+    const QString path = Clip(fps);
+    QVERIFY(!path.isEmpty());
+    media::MediaPlayer player;
+    QVERIFY2(player.Open(path, Paused()), qPrintable(player.LastError()));
+    // A few frames before the key frame at 1 s (30 frames in the
+    // variable-rate clip), so ten steps cross it.
+    const int keyFrame = fps > 0 ? fps : 30;
+    const int start = keyFrame - 4;
+    player.Seek(FrameStart_us(fps, start) + 1000, true);
+    QCOMPARE(ReadFrameIndex(player.CurrentImage()), start);
+    int first = start;
+    if (playing) {
+        player.Play();
+        QTRY_VERIFY_WITH_TIMEOUT(ReadFrameIndex(player.CurrentImage()) > start, 10000);
+        // The first step pauses on the frame after the one shown then.
+        const int shownBefore = ReadFrameIndex(player.CurrentImage());
+        player.StepFrame(+1);
+        QVERIFY(player.Paused());
+        first = ReadFrameIndex(player.CurrentImage()) - 1;
+        QVERIFY2(first >= shownBefore, qPrintable(QString("stepped back to %1").arg(first + 1)));
+        QVERIFY(first + 11 < kSeconds * keyFrame);
+    } else {
+        player.StepFrame(+1);
+    }
+    QCOMPARE(ReadFrameIndex(player.CurrentImage()), first + 1);
+    for (int i = 2; i <= 10; ++i) {
+        player.StepFrame(+1);
+        QCOMPARE(ReadFrameIndex(player.CurrentImage()), first + i);
+        QCOMPARE(player.Position_us(), FrameStart_us(fps, first + i));
+    }
+    for (int i = 9; i >= 0; --i) {
+        player.StepFrame(-1);
+        QCOMPARE(ReadFrameIndex(player.CurrentImage()), first + i);
+        QCOMPARE(player.Position_us(), FrameStart_us(fps, first + i));
+    }
+    QVERIFY(player.Paused());
+}
+
+void PlayerStepTest::firstAndLastFrameStayPut()
+{
+    const QString path = Clip(25);
+    QVERIFY(!path.isEmpty());
+    media::MediaPlayer player;
+    QVERIFY(player.Open(path, Paused()));
+    player.StepFrame(-1);
+    QCOMPARE(ReadFrameIndex(player.CurrentImage()), 0);
+    QCOMPARE(player.Position_us(), qint64(0));
+    player.StepFrame(+1);
+    QCOMPARE(ReadFrameIndex(player.CurrentImage()), 1);
+
+    const int last = kSeconds * 25 - 1;
+    player.Seek(qint64{kSeconds} * 1000000 + 500000, true);
+    QCOMPARE(ReadFrameIndex(player.CurrentImage()), last);
+    player.StepFrame(+1);
+    QCOMPARE(ReadFrameIndex(player.CurrentImage()), last);
+    player.StepFrame(-1);
+    QCOMPARE(ReadFrameIndex(player.CurrentImage()), last - 1);
+    QCOMPARE(player.Position_us(), FrameStart_us(25, last - 1));
+    player.StepFrame(+1);
+    QCOMPARE(ReadFrameIndex(player.CurrentImage()), last);
+    player.StepFrame(+1);
+    QCOMPARE(ReadFrameIndex(player.CurrentImage()), last);
+}
+
+QTEST_MAIN(PlayerStepTest)
+#include "PlayerStepTest.moc"
