@@ -612,9 +612,9 @@ private slots:
         QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 0)), 0);
     }
 
-    // A disk that fills up ends the task with the reason; the file is closed
-    // and the next task runs.
-    void fullDisk()
+    // An output path that leads to a device (here /dev/full through a link)
+    // is refused before anything is written to it; the next task runs.
+    void outputThatIsADevice()
     {
         const QString out = dir_.filePath("full.flv");
         QFile::remove(out);
@@ -623,11 +623,9 @@ private slots:
         TOutputOptions output = Output(out);
         output.VideoCodec = "flv";
         Run run;
-        QCOMPARE(Convert(Clip("plain.mp4", {}), Input(), output, run), QString());
-        QCOMPARE(run.ends.size(), 1);
-        QVERIFY(run.ends[0].Exception);
-        QVERIFY(!run.ends[0].Finished);
-        QVERIFY2(run.ends[0].ExceptionMsg.contains("No space left on device"), qPrintable(run.ends[0].ExceptionMsg));
+        QCOMPARE(Convert(Clip("plain.mp4", {}), Input(), output, run),
+                 QString("SetOutputFile: Cannot write \"full.flv\": it is a character device, not a regular file"));
+        QVERIFY(run.ends.isEmpty());
         ConvertsNormally();
     }
 
