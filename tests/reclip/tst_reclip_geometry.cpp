@@ -179,38 +179,43 @@ void ReclipGeometryTest::convertsWhatThePlayerShows()
 void ReclipGeometryTest::sizesNobodyCanEncode_data()
 {
     QTest::addColumn<QString>("resolution");
-    QTest::addColumn<QString>("frameRate"); // a profile's frame_rate in thousandths; empty: the profile's own
+    QTest::addColumn<QString>("profileFrom"); // a text of every profile in Formats.dat …
+    QTest::addColumn<QString>("profileTo");   // … replaced by this one; empty: the delivered file
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("typed 16000*16000") << "16000*16000" << "" << "is larger than 8192x8192";
-    QTest::newRow("frame rate 100000") << "320*240" << "100000000" << "above 1000 frames per second";
+    QTest::newRow("typed 16000*16000") << "16000*16000" << "" << "" << "is larger than 8192x8192";
+    QTest::newRow("frame rate 100000")
+        << "320*240" << "frame_rates=\"" << "frame_rates=\"100000000$Too many," << "above 1000 frames per second";
+    QTest::newRow("extra options naming a file")
+        << "320*240" << "extra_param=\"\"" << "extra_param=\"x264-params=dump-yuv=reclip-dump.yuv\""
+        << "\"dump-yuv\", which names a file";
 }
 
-// Start refuses before anything is allocated: the report of the output
-// names the limit, and no job runs.
+// Start refuses before anything is allocated or written: the report of the
+// output names the cause, and no job runs.
 void ReclipGeometryTest::sizesNobodyCanEncode()
 {
     QFETCH(QString, resolution);
-    QFETCH(QString, frameRate);
+    QFETCH(QString, profileFrom);
+    QFETCH(QString, profileTo);
     QFETCH(QString, reason);
-    // A profile whose frame rate nobody encodes, in a Formats.dat of our own.
-    const auto prepare = [&frameRate](TemporaryHome& home) {
-        if (frameRate.isEmpty())
+    // Profiles of our own in Formats.dat: every byte inverted.
+    const auto prepare = [&](TemporaryHome& home) {
+        if (profileTo.isEmpty())
             return;
         QFile file(home.ProgramFolder() + "/vantorel-flv-profiles/Formats.dat");
         QVERIFY(file.open(QIODevice::ReadOnly));
         QByteArray text = Inverted(file.readAll());
         file.close();
-        text.replace("frame_rate=\"25000\"", "frame_rate=\"" + frameRate.toLatin1() + "\"");
-        text.replace("frame_rates=\"", "frame_rates=\"" + frameRate.toLatin1() + "$Too many,");
+        text.replace(profileFrom.toUtf8(), profileTo.toUtf8());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(Inverted(text));
     };
     ReclipWindow window(ReclipWindow::LibAv::Installed, prepare);
     QVERIFY(window.OpenAndWait(shelf_.Path("vga2.mp4")));
+    ChooseProfile(*window, "MP4 (H.264 + AAC)");
     window->cmbResolution()->setEditText(resolution);
-    if (!frameRate.isEmpty())
-        window->cmbFrameRate()->setCurrentIndex(0);
+    window->cmbFrameRate()->setCurrentIndex(0);
     window.NewLines();
     window.Click("StartConvertButton");
     const QStringList lines = window.NewLines();
@@ -219,6 +224,7 @@ void ReclipGeometryTest::sizesNobodyCanEncode()
     QVERIFY(report.endsWith(" CODELINEMARK: CLM_SetOutputFile"));
     QVERIFY(window->StopConvertButton()->isHidden());
     QVERIFY(!window->FFVCL().Working());
+    QVERIFY(!QFile::exists("reclip-dump.yuv"));
 }
 
 QTEST_MAIN(ReclipGeometryTest)

@@ -141,15 +141,15 @@ private slots:
 
         QTest::newRow("encoder settings") << "g=12<CRLF>profile=high<CRLF>preset=fast<CRLF>movflags=faststart" << "";
         QTest::newRow("x264 parameters without files") << "x264-params=keyint=60:direct=auto:psnr=1" << "";
-        QTest::newRow("x264 picture dump") << "x264-params=keyint=60:dump-yuv=/tmp/raw.yuv" << "dump-yuv";
-        QTest::newRow("x264 statistics") << "x264-params=stats=/tmp/x.log" << "stats";
-        QTest::newRow("x264 quantiser file") << "x264opts=qpfile=/tmp/q.txt" << "qpfile";
-        QTest::newRow("x265 csv") << "x265-params=csv=/tmp/a.csv" << "csv";
-        QTest::newRow("x265 analysis") << "x265-params=analysis-save=/tmp/a.dat" << "analysis-save";
-        QTest::newRow("pass log") << "passlogfile=/tmp/pass" << "passlogfile";
-        QTest::newRow("encoder statistics") << "stats=/tmp/stats.log" << "stats";
-        QTest::newRow("segment list") << "segment_list=/tmp/list.m3u8" << "segment_list";
-        QTest::newRow("upper case") << "X264-Params=Dump-YUV=/tmp/raw.yuv" << "Dump-YUV";
+        QTest::newRow("x264 picture dump") << "x264-params=keyint=60:dump-yuv=raw.yuv" << "dump-yuv";
+        QTest::newRow("x264 statistics") << "x264-params=stats=x.log" << "stats";
+        QTest::newRow("x264 quantiser file") << "x264opts=qpfile=q.txt" << "qpfile";
+        QTest::newRow("x265 csv") << "x265-params=csv=a.csv" << "csv";
+        QTest::newRow("x265 analysis") << "x265-params=analysis-save=a.dat" << "analysis-save";
+        QTest::newRow("pass log") << "passlogfile=pass" << "passlogfile";
+        QTest::newRow("encoder statistics") << "stats=stats.log" << "stats";
+        QTest::newRow("segment list") << "segment_list=list.m3u8" << "segment_list";
+        QTest::newRow("upper case") << "X264-Params=Dump-YUV=raw.yuv" << "Dump-YUV";
     }
 
     // Options that would have an encoder or muxer write or read a file of
