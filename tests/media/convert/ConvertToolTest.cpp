@@ -250,8 +250,10 @@ private slots:
         const QString target = output(folder.path(), source);
         const QStringList before = Contents(folder.path());
 
+        const QString workingFolder = QDir::currentPath();
         QDir::setCurrent(folder.path()); // where relative names in options would land
         const ToolRun run = RunTool(QStringList{source, target} + arguments);
+        QDir::setCurrent(workingFolder);
         QVERIFY2(run.finished, "media-convert did not end");
         QVERIFY(!run.crashed);
         QCOMPARE(run.exitCode, 2);
