@@ -648,6 +648,9 @@ private slots:
         QTest::newRow("turned, then cropped")
             << 90 << "" << false << "crop=200:300:20:10" << "r90crop.mkv" << "ffv1" << QSize(200, 300)
             << "crop=200:300:20:10";
+        QTest::newRow("turned, brightened in our stage, then cropped")
+            << 90 << "" << false << "nativeeq=5:0,crop=200:300:20:10" << "r90eq.mkv" << "ffv1" << QSize(200, 300)
+            << "-";
         QTest::newRow("turned, the coded picture kept")
             << 90 << "" << true << "" << "r90coded.mkv" << "ffv1" << QSize(320, 240) << "-";
         // Stored pixels 4:3 wide: shown 427 wide.
