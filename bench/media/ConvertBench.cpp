@@ -69,10 +69,9 @@ QString MakeClip(const QString& folder)
     return made ? path : QString();
 }
 
-media::TOutputOptions Settings(const Target& target, const QString& file)
+media::OutputSettings Settings(const Target& target)
 {
-    media::TOutputOptions options;
-    options.FileName = file;
+    media::OutputSettings options;
     options.VideoCodec = target.videoCodec;
     options.AudioCodec = target.audioCodec;
     options.VideoBitrate = 800000;
@@ -106,12 +105,13 @@ double TimeOurs_s(const Target& target, const QString& clip, const QString& file
         done = true;
         failed = note.end.Exception;
         if (failed)
-            std::fprintf(stderr, "%s\n", qPrintable(note.end.ExceptionMsg));
+            std::fprintf(stderr, "%s\n", note.end.ExceptionMsg.c_str());
         ended.notify_all();
     });
     std::string error;
-    const int task = engine.AddTask(clip, media::TInputOptions{}, error);
-    if (task < 0 || !engine.SetOutputFile(task, file, Settings(target, file), error) || !engine.Start(1, error)) {
+    const int task = engine.AddTask(clip.toStdString(), media::InputSettings{}, error);
+    if (task < 0 || !engine.SetOutputFile(task, file.toStdString(), Settings(target), error) ||
+        !engine.Start(1, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return -1;
     }

@@ -23,7 +23,7 @@ void ConversionEngine::ClearTasks()
     tasks_.clear();
 }
 
-int ConversionEngine::AddTask(const QString& fileName, const TInputOptions& options, std::string& error)
+int ConversionEngine::AddTask(const std::string& fileName, const InputSettings& options, std::string& error)
 {
     if (Busy(error))
         return -1;
@@ -35,7 +35,7 @@ int ConversionEngine::AddTask(const QString& fileName, const TInputOptions& opti
     return static_cast<int>(tasks_.size()) - 1;
 }
 
-bool ConversionEngine::SetOutputFile(int taskIndex, const QString& fileName, const TOutputOptions& options,
+bool ConversionEngine::SetOutputFile(int taskIndex, const std::string& fileName, const OutputSettings& options,
                                      std::string& error)
 {
     if (Busy(error))
@@ -101,7 +101,7 @@ void ConversionEngine::RunTasks()
         // reach end unfinished.
         TaskOutcome outcome;
         if (!skipped) {
-            outcome = task->Run([&](const TProgressInfo& info) {
+            outcome = task->Run([&](const TaskProgress& info) {
                 EngineNote note;
                 note.progress = info;
                 note.progress.TaskIndex = index;
@@ -115,7 +115,7 @@ void ConversionEngine::RunTasks()
         note.end.TaskIndex = index;
         note.end.Finished = outcome.finished;
         note.end.Exception = !outcome.failure.empty();
-        note.end.ExceptionMsg = QString::fromStdString(outcome.failure);
+        note.end.ExceptionMsg = outcome.failure;
         // The last note of a run comes after Working() turned false, so its
         // receiver may start the next run at once.
         if (i + 1 == tasks_.size())

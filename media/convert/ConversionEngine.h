@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -10,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "media/ffplayer/EncoderRecords.h"
+#include "media/convert/ConvertRecords.h"
 
 namespace media {
 
@@ -19,8 +17,8 @@ class ConversionTask;
 // What the engine tells its owner, from its worker thread.
 struct EngineNote {
     bool terminate = false; // else progress
-    TProgressInfo progress;
-    TTerminateInfo end;
+    TaskProgress progress;
+    TaskEnd end;
 };
 
 // A list of conversion tasks run one after the other on a worker thread.
@@ -35,8 +33,9 @@ public:
     ~ConversionEngine();
 
     void ClearTasks();
-    int AddTask(const QString& fileName, const TInputOptions& options, std::string& error);
-    bool SetOutputFile(int taskIndex, const QString& fileName, const TOutputOptions& options, std::string& error);
+    int AddTask(const std::string& fileName, const InputSettings& options, std::string& error);
+    bool SetOutputFile(int taskIndex, const std::string& fileName, const OutputSettings& options,
+                       std::string& error);
     bool Start(int threadCount, std::string& error);
     void Stop(bool waitForStop);
     int TasksCount() const { return static_cast<int>(tasks_.size()); }

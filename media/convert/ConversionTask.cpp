@@ -9,6 +9,7 @@
 #include "media/convert/OutputMuxer.h"
 #include "media/convert/Pipeline.h"
 #include "media/engine/InputFile.h"
+#include "media/engine/PathRefusal.h"
 #include "media/engine/StreamDecoder.h"
 
 namespace media {
@@ -48,10 +49,10 @@ struct OpenedOutput {
 };
 
 // The figures of a running task: what is written so far and how fast.
-TProgressInfo ProgressOf(const Pipeline& pipeline, std::chrono::steady_clock::time_point started,
+TaskProgress ProgressOf(const Pipeline& pipeline, std::chrono::steady_clock::time_point started,
                          std::int64_t total_us)
 {
-    TProgressInfo info;
+    TaskProgress info;
     info.FrameNumber = pipeline.framesWritten.load();
     info.CurrentSize = pipeline.bytesWritten.load();
     info.CurrentDuration = std::min(pipeline.convertedDuration_us.load(), total_us > 0 ? total_us : INT64_MAX);
@@ -70,29 +71,34 @@ TProgressInfo ProgressOf(const Pipeline& pipeline, std::chrono::steady_clock::ti
 
 ConversionTask::~ConversionTask() = default;
 
-std::unique_ptr<ConversionTask> ConversionTask::Open(const QString& fileName, const TInputOptions& options,
+std::unique_ptr<ConversionTask> ConversionTask::Open(const std::string& fileName, const InputSettings& options,
                                                      std::string& error)
 {
-    if (!options.ForceFormat.isEmpty()) {
+    if (!options.ForceFormat.empty()) {
         error = "Forcing the input format is not supported";
         return nullptr;
     }
-    if (!options.ExtOptions.trimmed().isEmpty()) {
+    if (options.ExtOptions.find_first_not_of(" \t\r\n") != std::string::npos) {
         error = "Extra input options are not supported";
         return nullptr;
     }
     std::unique_ptr<ConversionTask> task(new ConversionTask());
-    task->input_ = InputFile::Open(fileName.toStdString(), &task->cancel_, error);
+    task->input_ = InputFile::Open(fileName, &task->cancel_, error);
     if (!task->input_)
         return nullptr;
-    task->inputStart_us_ = options.TimeStart;
+    task->inputPath_ = fileName;
+    task->inputSettings_ = options;
     return task;
 }
 
-bool ConversionTask::SetOutput(const QString& fileName, const TOutputOptions& options, std::string& error)
+bool ConversionTask::SetOutput(const std::string& fileName, const OutputSettings& options, std::string& error)
 {
+    if (const auto refusal = OutputPathRefusal(fileName, inputPath_)) {
+        error = *refusal;
+        return false;
+    }
     OutputPlan plan;
-    if (!MakeOutputPlan(*input_, inputStart_us_, fileName.toStdString(), options, plan, error))
+    if (!MakeOutputPlan(*input_, inputSettings_, fileName, options, plan, error))
         return false;
     OpenedOutput trial;
     if (!trial.Open(plan, OutputMuxer::Target::Memory, error))
@@ -111,7 +117,7 @@ void ConversionTask::Cancel()
         running_->AbortInput();
 }
 
-TaskOutcome ConversionTask::Run(const std::function<void(const TProgressInfo&)>& progress)
+TaskOutcome ConversionTask::Run(const std::function<void(const TaskProgress&)>& progress)
 {
     if (!plan_)
         return TaskOutcome{false, "No output file is set for this task"};
@@ -120,7 +126,7 @@ TaskOutcome ConversionTask::Run(const std::function<void(const TProgressInfo&)>&
     return RunPipeline(progress);
 }
 
-TaskOutcome ConversionTask::RunPipeline(const std::function<void(const TProgressInfo&)>& progress)
+TaskOutcome ConversionTask::RunPipeline(const std::function<void(const TaskProgress&)>& progress)
 {
     const OutputPlan& plan = *plan_;
     std::string error;

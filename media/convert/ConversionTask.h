@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -11,7 +9,7 @@
 #include <string>
 
 #include "media/convert/OutputPlan.h"
-#include "media/ffplayer/EncoderRecords.h"
+#include "media/convert/ConvertRecords.h"
 
 namespace media {
 
@@ -32,16 +30,17 @@ public:
 
     // Opens the input. nullptr with a reason when the file cannot be read or
     // has no video.
-    static std::unique_ptr<ConversionTask> Open(const QString& fileName, const TInputOptions& options,
+    static std::unique_ptr<ConversionTask> Open(const std::string& fileName, const InputSettings& options,
                                                 std::string& error);
 
-    // Checks the output settings fully (encoders opened, container header
-    // written into memory) and keeps them. False with a reason.
-    bool SetOutput(const QString& fileName, const TOutputOptions& options, std::string& error);
+    // Checks the output path (not the input, not a pipe, folder or device)
+    // and the settings fully (encoders opened, container header written into
+    // memory) and keeps them. False with a reason.
+    bool SetOutput(const std::string& fileName, const OutputSettings& options, std::string& error);
 
     // Converts; returns when the output is closed. `progress` is called from
     // this thread at least every 250 ms and once at the end.
-    TaskOutcome Run(const std::function<void(const TProgressInfo&)>& progress);
+    TaskOutcome Run(const std::function<void(const TaskProgress&)>& progress);
 
     // Ends a Run early; the output is still closed properly. Any thread.
     void Cancel();
@@ -50,11 +49,12 @@ public:
 
 private:
     ConversionTask() = default;
-    TaskOutcome RunPipeline(const std::function<void(const TProgressInfo&)>& progress);
+    TaskOutcome RunPipeline(const std::function<void(const TaskProgress&)>& progress);
 
     std::atomic<bool> cancel_{false};
     std::unique_ptr<InputFile> input_;
-    std::int64_t inputStart_us_ = kNoTime;
+    std::string inputPath_;
+    InputSettings inputSettings_;
     std::optional<OutputPlan> plan_;
     std::mutex runMutex_;
     Pipeline* running_ = nullptr; // guarded by runMutex_

@@ -16,4 +16,10 @@ using ExtOption = std::pair<std::string, std::string>;
 // without "=" or with an empty name.
 bool ParseExtOptions(std::string_view text, std::vector<ExtOption>& options, std::string& error);
 
+// False with a reason naming the option when one of `options` would make an
+// encoder or muxer read or write a file of its own choosing: a pass log,
+// statistics, a picture dump, a quantiser file and the like, also inside an
+// encoder's "key=value:key=value" parameter list (x264-params, x265-params…).
+bool RefuseOptionsNamingFiles(const std::vector<ExtOption>& options, std::string& error);
+
 } // namespace media

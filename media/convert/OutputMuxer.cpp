@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "media/engine/FileNameOf.h"
 #include "media/filters/FfmpegError.h"
 
 extern "C" {
@@ -13,8 +14,6 @@ extern "C" {
 namespace media {
 
 namespace {
-
-std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string FolderOf(const std::string& path)
 {
@@ -34,6 +33,25 @@ std::string CreateFailureReason(const std::string& path, int errorCode)
     if (errorCode == AVERROR(EACCES) || errorCode == AVERROR(EROFS) || errorCode == AVERROR(EPERM))
         return "Cannot write into the output folder \"" + folder + "\": " + FfmpegErrorText(errorCode);
     return "Cannot create the output file \"" + path + "\": " + FfmpegErrorText(errorCode);
+}
+
+// Why the container refused its streams, with what they are; FFmpeg's own
+// code alone ("Function not implemented") does not say which setting to change.
+std::string HeaderFailureReason(const std::string& container, const AVCodecContext* video,
+                                const AVCodecContext* audio, int errorCode)
+{
+    if (audio && container == "flv") {
+        const int rate = audio->sample_rate;
+        if (rate != 11025 && rate != 22050 && rate != 44100)
+            return "The flv container refuses sound at " + std::to_string(rate) +
+                   " Hz: FLV takes 11025, 22050 or 44100 Hz";
+    }
+    std::string streams = "video " + std::to_string(video->width) + "x" + std::to_string(video->height) + " " +
+                          video->codec->name;
+    if (audio)
+        streams += ", sound " + std::to_string(audio->sample_rate) + " Hz " +
+                   std::to_string(audio->ch_layout.nb_channels) + " channels " + audio->codec->name;
+    return "The " + container + " container refuses these streams (" + streams + "): " + FfmpegErrorText(errorCode);
 }
 
 // "2024-05-01T10:20:30.000000Z" for µs since 1970.
@@ -112,8 +130,7 @@ bool OutputMuxer::Begin(const OutputPlan& plan, const AVCodecContext* video, con
     }
     const int written = avformat_write_header(context_, nullptr);
     if (written < 0) {
-        error = "The " + std::string(context_->oformat->name) + " container refuses these streams: " +
-                FfmpegErrorText(written);
+        error = HeaderFailureReason(context_->oformat->name, video, audio, written);
         if (plan.video.codecTag != 0) {
             char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
             error += std::string(" (does it take the video tag \"") +

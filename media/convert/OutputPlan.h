@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "media/convert/ExtOptions.h"
-#include "media/ffplayer/EncoderRecords.h"
+#include "media/convert/ConvertRecords.h"
 #include "media/filters/FfmpegHandles.h"
 
 namespace media {
@@ -56,10 +56,16 @@ struct OutputPlan {
     std::int64_t creationTime_us = 0; // 0: none written
 };
 
+// The largest picture, each side in pixels, the converter reads or writes, and
+// the highest frame rate it writes: beyond them encoders run out of memory or
+// time long before they fail.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr int kMaxFrameRate = 1000;
+
 // Turns the output options of a task over `input` into a plan. False with a
 // reason the user can act on when an encoder, preset, size, rate, tag, filter
-// text or extra option is refused. `inputStart_us` is the task's TimeStart.
-bool MakeOutputPlan(const InputFile& input, std::int64_t inputStart_us, const std::string& fileName,
-                    const TOutputOptions& options, OutputPlan& plan, std::string& error);
+// text or extra option is refused. `inputSettings` are the task's own.
+bool MakeOutputPlan(const InputFile& input, const InputSettings& inputSettings, const std::string& fileName,
+                    const OutputSettings& options, OutputPlan& plan, std::string& error);
 
 } // namespace media

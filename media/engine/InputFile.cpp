@@ -5,6 +5,7 @@
 
 #include "media/filters/FfmpegError.h"
 #include "media/engine/DisplayGeometry.h"
+#include "media/engine/FileNameOf.h"
 #include "media/engine/PathRefusal.h"
 
 extern "C" {
@@ -19,11 +20,6 @@ int InterruptWhenAborted(void* opaque)
 {
     const auto* abort = static_cast<const std::atomic<bool>*>(opaque);
     return abort && abort->load() ? 1 : 0;
-}
-
-std::string FileNameOf(const std::string& path)
-{
-    return std::filesystem::path(path).filename().string();
 }
 
 // A reason for a file that could not be opened, clearer than FFmpeg's code

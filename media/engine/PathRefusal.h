@@ -13,4 +13,11 @@ namespace media {
 // media files. nullopt when the path may be opened.
 std::optional<std::string> PathRefusal(const std::string& path);
 
+// Looks at the path an output is to be written to, before anything opens
+// it: a path that is the input itself (the same file, also through a
+// symbolic or hard link) or that names something other than a regular file
+// (a named pipe, a folder, a device, a socket) gives a one-line reason. A
+// new name, or an ordinary file to be replaced, is fine: nullopt.
+std::optional<std::string> OutputPathRefusal(const std::string& outputPath, const std::string& inputPath);
+
 } // namespace media

@@ -19,6 +19,9 @@ struct TInputOptions {
     qint64 TimeStart = kNoTime; // µs into the input where the output begins
     int ProgramID = -1;
     QString ExtOptions;       // demuxer options, "name=value" lines joined by "<CRLF>"
+    // True: the picture as stored; false: turned and stretched to square
+    // pixels as a player shows it (what reclip's crop fields measure).
+    bool KeepCodedPicture = false;
     int Tag = -1;
     void* Data = nullptr;
 };

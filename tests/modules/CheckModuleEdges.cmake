@@ -7,7 +7,9 @@
 #   - the programs reach the media module through its facades, never its
 #     engine;
 #   - a target that includes a header of another module links a library of
-#     that header's folder, directly or through the libraries it links.
+#     that header's folder, directly or through the libraries it links;
+#   - the libraries of the folders that are free of Qt link no Qt library,
+#     directly or through what they link, and include no Qt header.
 # Prints every breach and fails when there is one.
 cmake_minimum_required(VERSION 3.25)
 include(${TARGET_MAP})
@@ -20,6 +22,8 @@ set(ALLOWED_animclip "cropeditor;shell;gifencoder;media")
 set(ALLOWED_reclip "cropeditor;shell;media")
 # Folders of the media module that only the media module itself may use.
 set(MEDIA_INSIDE "media/engine")
+# Folders whose libraries are plain C++ (and FFmpeg): no Qt at all.
+set(QT_FREE "gifencoder;media/engine;media/filters;media/convert")
 
 set(breaches "")
 
@@ -85,6 +89,36 @@ foreach(target IN LISTS MODULE_TARGETS)
           list(APPEND breaches "${shown}: ${target} includes ${included} but links none of: ${providers}")
         endif()
       endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+foreach(target IN LISTS MODULE_TARGETS)
+  set(folder "${FOLDER_${target}}")
+  if(NOT folder IN_LIST QT_FREE)
+    continue()
+  endif()
+  link_closure(${target} closure)
+  foreach(linker IN ITEMS ${target} ${closure})
+    foreach(linked IN LISTS LINKS_${linker})
+      if(linked MATCHES "^Qt[0-9]*::" OR linked MATCHES "(^|/)libQt[0-9]")
+        list(APPEND breaches "${target} (${folder}) links the Qt library ${linked} (through ${linker})")
+      endif()
+    endforeach()
+  endforeach()
+  # The folder's headers too: the sources list names only the .cpp files.
+  file(GLOB headers "${SOURCE_ROOT}/${folder}/*.h")
+  foreach(source IN LISTS SOURCES_${target} headers)
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${SOURCE_ROOT}/${folder}/${source}")
+    endif()
+    if(NOT EXISTS "${source}")
+      continue()
+    endif()
+    file(STRINGS "${source}" qt_includes REGEX "^[ \t]*#[ \t]*include[ \t]+<Q[A-Za-z]*>")
+    foreach(line IN LISTS qt_includes)
+      file(RELATIVE_PATH shown "${SOURCE_ROOT}" "${source}")
+      list(APPEND breaches "${shown}: ${folder} is free of Qt but includes ${line}")
     endforeach()
   endforeach()
 endforeach()

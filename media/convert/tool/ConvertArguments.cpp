@@ -27,7 +27,7 @@ QString ConvertUsage()
 {
     return "usage: media-convert IN OUT [--start US] [--length US] [--vcodec NAME] [--vbitrate BPS] "
            "[--rate FPS] [--size WxH] [--acodec NAME] [--abitrate BPS] [--samplerate HZ] [--channels N] "
-           "[--filters TEXT] [--tag FOURCC] [--preset NAME] [--options TEXT]";
+           "[--filters TEXT] [--tag FOURCC] [--preset NAME] [--options TEXT] [--keep-coded]";
 }
 
 bool ParseConvertArguments(const QStringList& arguments, ConvertArguments& parsed, QString& error)
@@ -56,6 +56,10 @@ bool ParseConvertArguments(const QStringList& arguments, ConvertArguments& parse
         const QString& argument = arguments[i];
         if (!argument.startsWith("--")) {
             files << argument;
+            continue;
+        }
+        if (argument == "--keep-coded") {
+            parsed.input.KeepCodedPicture = true;
             continue;
         }
         const auto found = switches.find(argument);

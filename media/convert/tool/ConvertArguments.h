@@ -11,7 +11,9 @@ namespace media {
 // IN OUT [--start US] [--length US] [--vcodec NAME] [--vbitrate BPS]
 // [--rate FPS] [--size WxH] [--acodec NAME] [--abitrate BPS]
 // [--samplerate HZ] [--channels N] [--filters TEXT] [--tag FOURCC]
-// [--preset NAME] [--options TEXT]
+// [--preset NAME] [--options TEXT] [--keep-coded]
+// The picture is turned and stretched to square pixels as a player shows it,
+// unless --keep-coded asks for the picture as stored.
 struct ConvertArguments {
     QString inputFile;
     QString outputFile;

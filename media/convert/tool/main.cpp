@@ -2,7 +2,9 @@
 // media module in the LibAV folder beside this program). Prints a line per
 // progress event and, at the end, "frames=… duration_us=… bytes=…". A bad
 // input, a refused setting or a failed conversion gives the reason on one
-// line and exit status 2.
+// line and exit status 2. SIGINT or SIGTERM stops the conversion as Stop
+// does (the file is closed with its trailer): "stopped frames=…" and exit
+// status 128 + the signal's number; a second signal ends the process at once.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 
 #include "media/convert/tool/ConvertArguments.h"
 #include "media/convert/tool/ProgressBar.h"
+#include "media/convert/tool/StopSignals.h"
 #include "media/ffplayer/TFFEncoder.h"
 #include "media/ffplayer/TFFPlayer.h"
 
@@ -39,6 +42,9 @@ int main(int argc, char** argv)
         return 0;
     }
     QCoreApplication app(argc, argv);
+    media::StopSignals stopSignals;
+    if (!stopSignals.Installed())
+        return Fail("cannot set up the handling of SIGINT and SIGTERM");
     media::ConvertArguments arguments;
     QString error;
     if (!media::ParseConvertArguments(app.arguments().mid(1), arguments, error))
@@ -78,6 +84,7 @@ int main(int argc, char** argv)
         end = info;
         app.quit();
     });
+    QObject::connect(&stopSignals, &media::StopSignals::Requested, [&] { encoder.Stop(false); });
     if (!encoder.Start(1))
         return Fail(encoder.LastErrMsg());
     app.exec();
@@ -85,7 +92,8 @@ int main(int argc, char** argv)
         out << Qt::endl;
     if (end.Exception)
         return Fail(end.ExceptionMsg);
-    out << "frames=" << last.FrameNumber << " duration_us=" << last.CurrentDuration << " bytes=" << last.CurrentSize
-        << Qt::endl;
-    return 0;
+    const bool stopped = stopSignals.Received() != 0 && !end.Finished;
+    out << (stopped ? "stopped " : "") << "frames=" << last.FrameNumber << " duration_us=" << last.CurrentDuration
+        << " bytes=" << last.CurrentSize << Qt::endl;
+    return stopped ? 128 + stopSignals.Received() : 0;
 }

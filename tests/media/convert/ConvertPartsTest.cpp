@@ -1,12 +1,20 @@
 // The pieces of the converter that decide timing and options on their own:
-// the constant frame rate (which input frame fills which output tick) and the
-// extra options text.
+// the constant frame rate (which input frame fills which output tick), the
+// extra options text and the options in it that name files, and the filters
+// that turn a stored picture into the one a player shows.
 #include <QTest>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "media/convert/ConstantFrameRate.h"
 #include "media/convert/ExtOptions.h"
+#include "media/convert/UprightPicture.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
 
 using media::ConstantFrameRate;
 
@@ -124,6 +132,81 @@ private slots:
         for (const auto& [name, value] : parsed)
             flat << QString::fromStdString(name) << QString::fromStdString(value);
         QCOMPARE(flat, options);
+    }
+
+    void optionsNamingFiles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named"); // empty: accepted
+
+        QTest::newRow("encoder settings") << "g=12<CRLF>profile=high<CRLF>preset=fast<CRLF>movflags=faststart" << "";
+        QTest::newRow("x264 parameters without files") << "x264-params=keyint=60:direct=auto:psnr=1" << "";
+        QTest::newRow("x264 picture dump") << "x264-params=keyint=60:dump-yuv=raw.yuv" << "dump-yuv";
+        QTest::newRow("x264 statistics") << "x264-params=stats=x.log" << "stats";
+        QTest::newRow("x264 quantiser file") << "x264opts=qpfile=q.txt" << "qpfile";
+        QTest::newRow("x265 csv") << "x265-params=csv=a.csv" << "csv";
+        QTest::newRow("x265 analysis") << "x265-params=analysis-save=a.dat" << "analysis-save";
+        QTest::newRow("pass log") << "passlogfile=pass" << "passlogfile";
+        QTest::newRow("encoder statistics") << "stats=stats.log" << "stats";
+        QTest::newRow("segment list") << "segment_list=list.m3u8" << "segment_list";
+        QTest::newRow("upper case") << "X264-Params=Dump-YUV=raw.yuv" << "Dump-YUV";
+    }
+
+    // Options that would have an encoder or muxer write or read a file of
+    // their own choosing are refused by name.
+    void optionsNamingFiles()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        std::vector<media::ExtOption> options;
+        std::string error;
+        QVERIFY(media::ParseExtOptions(text.toStdString(), options, error));
+        const bool accepted = media::RefuseOptionsNamingFiles(options, error);
+        QCOMPARE(accepted, named.isEmpty());
+        if (!accepted)
+            QVERIFY2(QString::fromStdString(error).contains("\"" + named + "\""), error.c_str());
+    }
+
+    void uprightFilters_data()
+    {
+        // The matrix as av_display_rotation_set makes it (NaN: no matrix),
+        // then mirrored left to right by av_display_matrix_flip.
+        QTest::addColumn<double>("clockwise_deg");
+        QTest::addColumn<bool>("mirror");
+        QTest::addColumn<QString>("sampleAspect");
+        QTest::addColumn<QString>("filters");
+
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("no matrix, square pixels") << none << false << "1:1" << "";
+        QTest::newRow("no turn") << 0.0 << false << "1:1" << "";
+        QTest::newRow("a quarter clockwise") << 90.0 << false << "1:1" << "transpose=clock";
+        QTest::newRow("a quarter counter-clockwise") << -90.0 << false << "1:1" << "transpose=cclock";
+        QTest::newRow("half a turn") << 180.0 << false << "1:1" << "hflip,vflip";
+        QTest::newRow("nearly a quarter snaps") << 88.0 << false << "1:1" << "transpose=clock";
+        QTest::newRow("mirrored") << 0.0 << true << "1:1" << "hflip";
+        QTest::newRow("a quarter counter-clockwise, mirrored") << -90.0 << true << "1:1" << "transpose=cclock,hflip";
+        QTest::newRow("half a turn, mirrored") << 180.0 << true << "1:1" << "vflip";
+        QTest::newRow("wide pixels") << none << false << "4:3" << "scale=427:240,setsar=1";
+        QTest::newRow("narrow pixels, turned")
+            << 90.0 << false << "8:9" << "scale=284:240,setsar=1,transpose=clock";
+    }
+
+    // A 320 x 240 stored picture: stretched to square pixels (height kept),
+    // then turned and mirrored as the display matrix says.
+    void uprightFilters()
+    {
+        QFETCH(double, clockwise_deg);
+        QFETCH(bool, mirror);
+        QFETCH(QString, sampleAspect);
+        QFETCH(QString, filters);
+        std::int32_t matrix[9];
+        av_display_rotation_set(matrix, std::isnan(clockwise_deg) ? 0.0 : clockwise_deg);
+        av_display_matrix_flip(matrix, mirror ? 1 : 0, 0);
+        const media::PictureTurn turn = media::PictureTurnOf(std::isnan(clockwise_deg) ? nullptr : matrix);
+        const QStringList aspect = sampleAspect.split(':');
+        QCOMPARE(QString::fromStdString(
+                     media::UprightFilterText(320, 240, aspect[0].toInt(), aspect[1].toInt(), turn)),
+                 filters);
     }
 };
 

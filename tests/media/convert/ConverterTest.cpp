@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -612,9 +613,9 @@ private slots:
         QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 0)), 0);
     }
 
-    // A disk that fills up ends the task with the reason; the file is closed
-    // and the next task runs.
-    void fullDisk()
+    // An output path that leads to a device (here /dev/full through a link)
+    // is refused before anything is written to it; the next task runs.
+    void outputThatIsADevice()
     {
         const QString out = dir_.filePath("full.flv");
         QFile::remove(out);
@@ -623,12 +624,104 @@ private slots:
         TOutputOptions output = Output(out);
         output.VideoCodec = "flv";
         Run run;
-        QCOMPARE(Convert(Clip("plain.mp4", {}), Input(), output, run), QString());
-        QCOMPARE(run.ends.size(), 1);
-        QVERIFY(run.ends[0].Exception);
-        QVERIFY(!run.ends[0].Finished);
-        QVERIFY2(run.ends[0].ExceptionMsg.contains("No space left on device"), qPrintable(run.ends[0].ExceptionMsg));
+        QCOMPARE(Convert(Clip("plain.mp4", {}), Input(), output, run),
+                 QString("SetOutputFile: Cannot write \"full.flv\": it is a character device, not a regular file"));
+        QVERIFY(run.ends.isEmpty());
         ConvertsNormally();
+    }
+
+    void uprightSquarePictures_data()
+    {
+        QTest::addColumn<int>("rotation_deg");     // the clip's display matrix, counter-clockwise
+        QTest::addColumn<QString>("sampleAspect"); // the clip's stored pixel shape; empty: square
+        QTest::addColumn<bool>("keepCoded");
+        QTest::addColumn<QString>("filters");      // the task's own chain
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("codec");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("peerFilters");  // the ffmpeg command's picture to compare with; "-": none
+
+        // The ffmpeg command turns the picture by the display matrix as well.
+        QTest::newRow("turned a quarter") << 90 << "" << false << "" << "r90.mkv" << "ffv1" << QSize(240, 320) << "";
+        QTest::newRow("turned three quarters")
+            << 270 << "" << false << "" << "r270.mkv" << "ffv1" << QSize(240, 320) << "";
+        QTest::newRow("turned, then cropped")
+            << 90 << "" << false << "crop=200:300:20:10" << "r90crop.mkv" << "ffv1" << QSize(200, 300)
+            << "crop=200:300:20:10";
+        QTest::newRow("turned, brightened in our stage, then cropped")
+            << 90 << "" << false << "nativeeq=5:0,crop=200:300:20:10" << "r90eq.mkv" << "ffv1" << QSize(200, 300)
+            << "-";
+        QTest::newRow("turned, the coded picture kept")
+            << 90 << "" << true << "" << "r90coded.mkv" << "ffv1" << QSize(320, 240) << "-";
+        // Stored pixels 4:3 wide: shown 427 wide.
+        QTest::newRow("anamorphic") << 0 << "4/3" << false << "" << "wide.mkv" << "ffv1" << QSize(427, 240)
+                                    << "scale=427:240";
+        QTest::newRow("anamorphic, cropped")
+            << 0 << "4/3" << false << "crop=400:200:10:20" << "widecrop.mkv" << "ffv1" << QSize(400, 200)
+            << "scale=427:240,crop=400:200:10:20";
+        // The fitting chains of reclip's jobs: the scale of a padded picture
+        // keeps its display shape, a pixel off the target's, unless the
+        // pixels are made square again.
+        QTest::newRow("job to 640x360") << 0 << "" << false << "pad=426:240:53:0:black,scale=640:360"
+                                        << "job.mp4" << "libx264" << QSize(640, 360) << "-";
+        QTest::newRow("job to MKV 1280x720")
+            << 0 << "" << false << "pad=427:240:53:0:black,scale=1280:720" << "job.mkv" << "libx264"
+            << QSize(1280, 720) << "-";
+    }
+
+    // The picture is first brought to what a player shows (turned by the
+    // display matrix, pixels made square), then the task's chain runs on it;
+    // the output has square pixels and no display matrix.
+    void uprightSquarePictures()
+    {
+        QFETCH(int, rotation_deg);
+        QFETCH(QString, sampleAspect);
+        QFETCH(bool, keepCoded);
+        QFETCH(QString, filters);
+        QFETCH(QString, file);
+        QFETCH(QString, codec);
+        QFETCH(QSize, size);
+        QFETCH(QString, peerFilters);
+
+        ClipOptions clip;
+        clip.width = 320;
+        clip.height = 240;
+        clip.seconds = 1;
+        clip.rotation_deg = rotation_deg;
+        clip.sampleAspect = sampleAspect;
+        const QString in = Clip(QString("geometry%1%2.mp4").arg(rotation_deg).arg(QString(sampleAspect).remove('/')), clip);
+        const QString out = dir_.filePath(file);
+        TOutputOptions output = Output(out);
+        output.VideoCodec = codec;
+        output.VideoFilters = filters;
+        TInputOptions input = Input();
+        input.KeepCodedPicture = keepCoded;
+        Run run;
+        QCOMPARE(Convert(in, input, output, run), QString());
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+
+        const converttest::Probed probed = converttest::Probe(out);
+        QCOMPARE(QSize(probed.video["width"].toInt(), probed.video["height"].toInt()), size);
+        QCOMPARE(probed.video["sample_aspect_ratio"].toString(), QString("1:1"));
+        QVERIFY2(!QJsonDocument(probed.video).toJson().contains("Display Matrix"),
+                 qPrintable(QJsonDocument(probed.video).toJson()));
+        if (peerFilters == "-")
+            return;
+        const QString reference = dir_.filePath("peer.png");
+        QStringList arguments{"-hide_banner", "-loglevel", "error", "-y", "-i", in};
+        if (!peerFilters.isEmpty())
+            arguments << "-vf" << peerFilters;
+        arguments << "-frames:v" << "1" << reference;
+        QCOMPARE(testsupport::RunFfmpeg(arguments), QString());
+        const QImage theirs(reference);
+        const QImage ours = converttest::Picture(out);
+        QCOMPARE(ours.size(), theirs.size());
+        double difference = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x)
+                difference += qAbs(qGray(ours.pixel(x, y)) - qGray(theirs.pixel(x, y)));
+        difference /= double(ours.width()) * ours.height();
+        QVERIFY2(difference < 2.0, qPrintable(QString("mean difference %1").arg(difference)));
     }
 
     void refusals_data()
