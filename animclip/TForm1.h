@@ -123,6 +123,9 @@ public:
     // Shows the GIF again; a failure to write the preview page reaches the
     // caller as StopConvertButtonClick's does.
     void PreviewButtonClick();
+    // "GIF Size Limit...": the largest GIF file the assembly may write, or
+    // none (TForm1_sizelimit.cpp).
+    void GifSizeLimit1Click();
 
     // --- operations -------------------------------------------------------
     // Moves the position by `step` ms (not clamped) and leaves the video
@@ -297,6 +300,7 @@ private:
     QAction* Pause1_ = nullptr;
     QAction* Stop1_ = nullptr;
     QAction* StartConverting1_ = nullptr;
+    QAction* GifSizeLimit1_ = nullptr;
 
     // Declared last: goes first, while the player it listens to still exists.
     std::unique_ptr<cropeditor::CropEditor> cropEditor_;

@@ -49,8 +49,9 @@ void TForm1::StopConvertButtonClick()
     // The processing window lets messages through while it comes up; a Start
     // clicked then must not take the frames away from the assembly.
     const BusyMark assembling(Assembling_, true, false);
-    const QString folder =
-        GifAssembly(*OutputHost_, state_.Recording, CurrentOutputOptions()).Run(FImage_, RecordedBitmaps_);
+    GifAssembly assembly(*OutputHost_, state_.Recording, CurrentOutputOptions());
+    assembly.SetSizeLimit(GifSizeLimit());
+    const QString folder = assembly.Run(FImage_, RecordedBitmaps_);
     // A confirmed error report has closed the window: nothing more to keep.
     if (Closing()) {
         return;
