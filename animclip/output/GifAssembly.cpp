@@ -50,6 +50,17 @@ QImage NewFrameImage(const RecordingGeometry& geometry)
 
 } // namespace
 
+gif::FrameSettings AssemblyFrameSettings(const OutputOptions& options)
+{
+    gif::TGIFDocument document;
+    document.SetColorReduction(options.GrayscalePalette ? gif::rmGrayScale : gif::rmQuantizeWindows);
+    if (const auto mode = DitherModeOf(options.DitheringIndex)) {
+        document.SetDitherMode(*mode);
+    }
+    document.SetCompression(gif::gcLZW);
+    return gif::FrameSettingsOf(document);
+}
+
 GifAssembly::GifAssembly(OutputHost& host, const RecordingGeometry& geometry, const OutputOptions& options)
     : host_(host), geometry_(geometry), options_(options)
 {

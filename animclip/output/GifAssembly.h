@@ -18,6 +18,10 @@
 
 namespace animclip {
 
+// The settings each frame of the assembly is reduced and compressed with
+// under `options`: those SetUpDocument gives the document.
+gif::FrameSettings AssemblyFrameSettings(const OutputOptions& options);
+
 // The recorded frames, in recording order, each at the recording's stored
 // frame size (a failed grab leaves a null picture).
 using RecordedFrames = std::vector<QImage>;

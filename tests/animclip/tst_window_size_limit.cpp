@@ -5,12 +5,14 @@
 #include "OutputTestSupport.h"
 
 #include "animclip/TSizeLimitForm.h"
+#include "shell/CaptionBar.h"
 #include "gifencoder/TGIFDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -135,9 +137,18 @@ void WindowSizeLimitTest::recordingOverTheLimitIsFittedUnderIt()
     window->spSkinComboBox2()->setCurrentText(QStringLiteral("160*120"));
     window->bsSkinSpinEdit1()->setValue(10);
 
-    // Without a limit: the full-size GIF.
+    // Without a limit: the full-size GIF. The caption shows the estimate
+    // while the recording runs, and only the window's name after it.
+    auto* caption = window->Caption()->findChild<QLabel*>(QStringLiteral("CaptionLabel"));
+    QVERIFY(caption);
     window.Click("StartConvertButton");
+    QTRY_VERIFY_WITH_TIMEOUT(window->EstimateText().startsWith(QStringLiteral("GIF \u2248 ")), 10000);
+    QVERIFY(window->EstimateText().endsWith(QStringLiteral(" MB")));
+    QVERIFY2(caption->text().endsWith(window->EstimateText()), qPrintable(caption->text()));
     QVERIFY(WaitForTheAssembly(window));
+    QVERIFY(window->EstimateText().isEmpty());
+    QCOMPARE(caption->text(), window->windowTitle());
+    QVERIFY(!window->Estimator());
     const DecodedGif full = DecodeGif(OutGif(window));
     QVERIFY2(full.ok, qPrintable(full.error));
     QCOMPARE(full.width, 160);
