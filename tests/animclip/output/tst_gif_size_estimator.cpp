@@ -33,11 +33,23 @@ long long AssembledBytes(const animclip::RecordedFrames& frames, const OutputOpt
     return ReadFile(assembly.OutGif()).size();
 }
 
+// Recorded frames of a moving scene in thousands of colours, written pixel
+// by pixel: Qt paints large pictures on threads of its own, whose hand-over
+// ThreadSanitizer cannot see.
 animclip::RecordedFrames Scene()
 {
+    const QSize size = SceneGeometry().StoredFrameSize();
     animclip::RecordedFrames frames;
     for (int i = 0; i < kFrames; ++i) {
-        frames.push_back(SceneFrame(SceneGeometry(), i));
+        QImage frame(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(frame.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const int wave = (x * x + (y + 3 * i) * (y + 3 * i)) / (40 + i);
+                row[x] = qRgb((x * 2 + i * 9) & 0xFF, (y * 3 + wave) & 0xFF, (wave * 5 + (x ^ y)) & 0xFF);
+            }
+        }
+        frames.push_back(frame);
     }
     return frames;
 }
