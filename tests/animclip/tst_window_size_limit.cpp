@@ -5,6 +5,7 @@
 #include "OutputTestSupport.h"
 
 #include "animclip/TSizeLimitForm.h"
+#include "animclip/output/PreviewResult.h"
 #include "shell/CaptionBar.h"
 #include "gifencoder/TGIFDocument.h"
 
@@ -175,6 +176,9 @@ void WindowSizeLimitTest::recordingOverTheLimitIsFittedUnderIt()
         QCOMPARE(frame.delay, 10);
     }
     QCOMPARE(window->FImage()->Width(), fitted.width);
+    // The page shows the GIF at the size it has: it names no size of its own.
+    QCOMPARE(ReadFile(window.harness().home.Path(QStringLiteral(".local/share/Tavrelin/Vantorel/out.html"))),
+             animclip::PreviewPageBytes());
     QVERIFY(window.dialogs().Messages().empty());
     const QStringList lines = window.NewLines();
     QVERIFY2(lines.filter(QStringLiteral(" ---> Size limit pass ")).size() >= 1, qPrintable(lines.join(u'\n')));
