@@ -125,10 +125,11 @@ void GifAssembly::WarnOverLimit(long long bytes, bool needsTooSmallFrames)
     const QString reason = needsTooSmallFrames
                                ? QStringLiteral("fitting it would need frames smaller than %1 pixels on a side")
                                      .arg(GifSizePlanner::kSmallestSide)
-                               : QStringLiteral("%1 smaller sizes did not fit").arg(GifSizePlanner::kMostPasses - 1);
-    host_.LogEvent(QStringLiteral(" ---> The GIF is %1 bytes over the size limit of %2 bytes: the full-size GIF is kept.")
-                       .arg(over)
-                       .arg(sizeLimit_bytes_));
+                               : QStringLiteral("none of the smaller sizes tried fitted it");
+    host_.LogEvent(
+        QStringLiteral(" ---> The GIF is %1 bytes over the size limit of %2 bytes: the full-size GIF is kept.")
+            .arg(over)
+            .arg(sizeLimit_bytes_));
     host_.ShowWarning(QStringLiteral("The GIF is %1 MB, %2 MB (%3 %) over the size limit of %4 MB: %5.\n"
                                      "The full-size GIF is kept.")
                           .arg(MegabytesText(bytes), MegabytesText(over))

@@ -48,7 +48,8 @@ QSize GifSizePlanner::SizeFor(double target_bytes, const Pass& from, double expo
     const double scale = std::sqrt(pixels / static_cast<double>(Pixels(fullSize_)));
     // The width is cut down, the height follows it, so the aspect stays.
     const int width = std::clamp(static_cast<int>(std::floor(fullSize_.width() * scale)), 0, fullSize_.width());
-    const int height = static_cast<int>(std::lround(static_cast<double>(width) * fullSize_.height() / fullSize_.width()));
+    const int height =
+        static_cast<int>(std::lround(static_cast<double>(width) * fullSize_.height() / fullSize_.width()));
     return QSize(width, std::min(height, fullSize_.height()));
 }
 

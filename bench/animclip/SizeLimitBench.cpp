@@ -172,7 +172,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const std::vector<Recording> recordings = {
         {"flat", "testsrc=size=320x240:rate=25", {160, 120}, 10, 6, false},
-        {"flat", "life=size=320x240:rate=25:mold=10:ratio=0.3:death_color=#203060:life_color=#f0c040", {160, 120}, 15, 6, false},
+        {"flat", "life=size=320x240:rate=25:mold=10:ratio=0.3:death_color=#203060:life_color=#f0c040", {160, 120},
+         15, 6, false},
         {"flat", "testsrc=size=320x240:rate=25", {128, 96}, 10, 6, true},
         {"flat", "life=size=320x240:rate=25:mold=5:ratio=0.5", {200, 150}, 10, 5, true},
         {"grain", "testsrc2=size=320x240:rate=25,noise=alls=30:allf=t", {160, 120}, 10, 6, false},

@@ -183,11 +183,8 @@ void WindowSizeLimitTest::recordingOverTheLimitIsFittedUnderIt()
     const QStringList lines = window.NewLines();
     QVERIFY2(lines.filter(QStringLiteral(" ---> Size limit pass ")).size() >= 1, qPrintable(lines.join(u'\n')));
     QVERIFY2(lines.filter(QStringLiteral(" ---> Size limit pass ")).size() <= 3, qPrintable(lines.join(u'\n')));
-    QVERIFY(lines.contains(QStringLiteral(" ---> The GIF of %1 x %2 is kept: %3 bytes, within the size limit of %4 bytes.")
-                               .arg(fitted.width)
-                               .arg(fitted.height)
-                               .arg(bytes.size())
-                               .arg(limit)));
+    const QString kept = QStringLiteral(" ---> The GIF of %1 x %2 is kept: %3 bytes, within the size limit of %4 bytes.");
+    QVERIFY(lines.contains(kept.arg(fitted.width).arg(fitted.height).arg(bytes.size()).arg(limit)));
 }
 
 QTEST_MAIN(WindowSizeLimitTest)

@@ -205,7 +205,8 @@ void TestGifSizeLimit::limitUnderTheFullSizeIsMet()
     const DecodedGif gif = DecodeGif(fitted.OutGif());
     QVERIFY2(gif.ok, qPrintable(gif.error));
     QVERIFY(gif.width < 160);
-    QVERIFY2(std::abs(gif.height - gif.width * 0.75) <= 0.5, qPrintable(QStringLiteral("%1 x %2").arg(gif.width).arg(gif.height)));
+    QVERIFY2(std::abs(gif.height - gif.width * 0.75) <= 0.5,
+             qPrintable(QStringLiteral("%1 x %2").arg(gif.width).arg(gif.height)));
     QCOMPARE(fitted.host.CallsOf(QStringLiteral("LogEvent  ---> The GIF of ")),
              QStringList{QStringLiteral("%1 x %2 is kept: %3 bytes, within the size limit of %4 bytes.")
                              .arg(gif.width)
