@@ -1,5 +1,7 @@
 #include "animclip/TForm1.h"
 
+#include "animclip/output/GifSizeEstimator.h"
+
 #include "animclip/OpenDialogFilter.h"
 #include "animclip/output/ProgramWindowOutputHost.h"
 #include "cropeditor/CropEditor.h"
@@ -58,6 +60,7 @@ void TForm1::ProgramClose()
     Timer3_->stop();
     MediaPlayer1_->Stop();
     MediaPlayer1_->Close();
+    Estimator_.reset();
     RecordedBitmaps_.clear();
     if (FImage_) {
         FImage_->Images().Clear();

@@ -41,6 +41,7 @@ class TVFMediaPlayer;
 
 namespace animclip {
 
+class GifSizeEstimator;
 class ProgramWindowOutputHost;
 
 // What the window keeps between its handlers: the open video's length, the
@@ -123,6 +124,9 @@ public:
     // Shows the GIF again; a failure to write the preview page reaches the
     // caller as StopConvertButtonClick's does.
     void PreviewButtonClick();
+    // "GIF Size Limit...": the largest GIF file the assembly may write, or
+    // none (TForm1_sizelimit.cpp).
+    void GifSizeLimit1Click();
 
     // --- operations -------------------------------------------------------
     // Moves the position by `step` ms (not clamped) and leaves the video
@@ -160,6 +164,11 @@ public:
     const QImage& GrabBitmap() const { return GrabBitmap_; }
     const std::vector<QImage>& RecordedBitmaps() const { return RecordedBitmaps_; }
     const gif::TGIFDocument* FImage() const { return FImage_.get(); }
+    // The estimate of the GIF's size shown in the caption while recording
+    // ("GIF ≈ 2.1–2.6 MB"), empty when none is shown.
+    const QString& EstimateText() const { return EstimateText_; }
+    // The recording's estimate, while one runs.
+    GifSizeEstimator* Estimator() const { return Estimator_.get(); }
 
     // --- controls ---------------------------------------------------------
     media::TVFMediaPlayer* MediaPlayer1() const { return MediaPlayer1_; }
@@ -224,6 +233,14 @@ private:
     // warning, or reported).
     std::optional<RecordingGeometry> FreezeRecordingGeometry();
     void LogRecordingStart();
+    // Starts the estimate of the GIF's size for the recording just started.
+    void StartEstimate();
+    // Shows the estimate's latest figures in the caption.
+    void ShowEstimate();
+    // Ends the estimate: its figures for the frames recorded, if it has any;
+    // the caption shows the window's name alone again.
+    std::optional<long long> EndEstimate();
+    void SetCaptionText(const QString& text);
     // The output settings the assembly reads.
     OutputOptions CurrentOutputOptions() const;
     // Runs a handler's work the way the framework reports what escapes a
@@ -255,6 +272,10 @@ private:
     QImage GrabBitmap_;
     std::vector<QImage> RecordedBitmaps_;
     std::unique_ptr<gif::TGIFDocument> FImage_;
+    // Made at Start, ended when the recording ends; works on a thread of
+    // its own.
+    std::unique_ptr<GifSizeEstimator> Estimator_;
+    QString EstimateText_;
     // The log, error path, processing window, dialogs and desktop as the GIF
     // output uses them.
     std::unique_ptr<ProgramWindowOutputHost> OutputHost_;
@@ -297,6 +318,7 @@ private:
     QAction* Pause1_ = nullptr;
     QAction* Stop1_ = nullptr;
     QAction* StartConverting1_ = nullptr;
+    QAction* GifSizeLimit1_ = nullptr;
 
     // Declared last: goes first, while the player it listens to still exists.
     std::unique_ptr<cropeditor::CropEditor> cropEditor_;

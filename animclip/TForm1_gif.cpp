@@ -42,6 +42,8 @@ void TForm1::StopConvertButtonClick()
         return;
     }
     Timer1_->stop();
+    // The worker's last figures; it ends before the assembly takes the cores.
+    const std::optional<long long> estimated_bytes = EndEstimate();
     SetStatus(QStringLiteral("Status: Conversion done"), Qt::black);
     StopConvertButton_->hide();
     cropEditor_->setcropareavisible(true);
@@ -49,8 +51,10 @@ void TForm1::StopConvertButtonClick()
     // The processing window lets messages through while it comes up; a Start
     // clicked then must not take the frames away from the assembly.
     const BusyMark assembling(Assembling_, true, false);
-    const QString folder =
-        GifAssembly(*OutputHost_, state_.Recording, CurrentOutputOptions()).Run(FImage_, RecordedBitmaps_);
+    GifAssembly assembly(*OutputHost_, state_.Recording, CurrentOutputOptions());
+    assembly.SetSizeLimit(GifSizeLimit());
+    assembly.SetEstimatedBytes(estimated_bytes);
+    const QString folder = assembly.Run(FImage_, RecordedBitmaps_);
     // A confirmed error report has closed the window: nothing more to keep.
     if (Closing()) {
         return;

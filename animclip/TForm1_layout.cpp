@@ -276,6 +276,9 @@ void TForm1::BuildMenus()
     Stop1_ = MakeAction(this, "Stop1", QStringLiteral("Stop"));
     StartConverting1_ = MakeAction(this, "StartConverting1", QStringLiteral("Start Converting"));
     control->addActions({Play1_, Pause1_, Stop1_, StartConverting1_});
+    control->addSeparator();
+    GifSizeLimit1_ = MakeAction(this, "GifSizeLimit1", QStringLiteral("GIF Size Limit..."));
+    control->addAction(GifSizeLimit1_);
 }
 
 void TForm1::ConnectHandlers()
@@ -314,6 +317,7 @@ void TForm1::ConnectHandlers()
     connect(Pause1_, &QAction::triggered, this, &TForm1::xPauseButtonClick);
     connect(Stop1_, &QAction::triggered, this, &TForm1::StopButtonClick);
     connect(StartConverting1_, &QAction::triggered, this, Guarded(&TForm1::StartConvertButtonClick));
+    connect(GifSizeLimit1_, &QAction::triggered, this, Guarded(&TForm1::GifSizeLimit1Click));
 }
 
 } // namespace animclip

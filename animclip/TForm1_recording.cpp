@@ -7,6 +7,7 @@
 #include "animclip/BusyMark.h"
 #include "animclip/output/FrameDelay.h"
 #include "animclip/output/FrameGrab.h"
+#include "animclip/output/GifSizeEstimator.h"
 #include "animclip/output/RecordingBudget.h"
 #include "cropeditor/CropEditor.h"
 #include "cropeditor/CropField.h"
@@ -72,6 +73,7 @@ void TForm1::StartConvertButtonClick()
     cropEditor_->setcropareavisible(false);
     state_.Recording = *frozen;
     LogRecordingStart();
+    StartEstimate();
 
     media::TVFMediaPlayer& player = *MediaPlayer1_;
     player.Stop();
@@ -159,6 +161,10 @@ void TForm1::Timer1Timer()
         RecordedBitmaps_.emplace_back();
         MediaPlayer1_->Frame_GetCurrent(GrabBitmap_);
         RecordedBitmaps_.back() = GrabFrame(GrabBitmap_, stored);
+        if (Estimator_) {
+            Estimator_->Offer(RecordedBitmaps_.back());
+            ShowEstimate();
+        }
     } catch (const std::exception&) {
         ReportError(shell::clm::CLM_Timer1Timer, n - 1);
     }

@@ -124,6 +124,9 @@ public:
     const FileDialog& dlgSave() const { return dlgSave_; }
     qint32 userid() const { return settings_.userid; }
     qint32 recentprofileind() const { return settings_.recentprofileind; }
+    // animclip's GIF size limit in bytes, 0 for none; written at the close.
+    qint32 GifSizeLimit() const { return settings_.GifSizeLimit; }
+    void SetGifSizeLimit(qint32 limit_bytes) { settings_.GifSizeLimit = limit_bytes; }
     bool Closing() const { return Closing_; }
 
     // Time of day to a number, with the failure report of each.

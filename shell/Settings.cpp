@@ -16,6 +16,7 @@ constexpr auto kUserId = "userid";
 constexpr auto kOutputPath = "OutputPath";
 constexpr auto kOpenDialogPath = "OpenDialogPath";
 constexpr auto kRecentProfile = "recentprofileind";
+constexpr auto kGifSizeLimit = "GifSizeLimit";
 
 constexpr qint32 kUserIdCount = 10000000;
 
@@ -98,6 +99,13 @@ bool ReadSettings(const ProgramStyle& style, SettingsValues& values, FileDialog&
             dlgOpen.InitialDir = documentsFolder();
         }
     }
+    if (style.program == Program::Animclip && settings.contains(QLatin1String(kGifSizeLimit))) {
+        const auto limit = ReadInteger(settings, kGifSizeLimit);
+        if (!limit) {
+            return false;
+        }
+        values.GifSizeLimit = *limit > 0 ? *limit : 0;
+    }
     return true;
 }
 
@@ -121,6 +129,14 @@ bool WriteSettings(const ProgramStyle& style, SettingsValues& values, const File
     if (!dlgOpen.Files.isEmpty()) {
         settings.setValue(QLatin1String(kOpenDialogPath),
                           QDir::toNativeSeparators(QFileInfo(dlgOpen.Files.first()).path()));
+    }
+    // No limit leaves no value behind, so a store never given one stays as it was.
+    if (style.program == Program::Animclip) {
+        if (values.GifSizeLimit > 0) {
+            settings.setValue(QLatin1String(kGifSizeLimit), values.GifSizeLimit);
+        } else {
+            settings.remove(QLatin1String(kGifSizeLimit));
+        }
     }
     settings.sync();
     return settings.status() == QSettings::NoError;

@@ -16,6 +16,8 @@ struct FileDialog;
 struct SettingsValues {
     qint32 userid = 0; // installation number, made once at the first close
     qint32 recentprofileind = 0; // reclip's profile index
+    // animclip's GIF size limit in bytes; 0 when there is none.
+    qint32 GifSizeLimit = 0;
 };
 
 // Reads the settings into `values` and the two dialogs' start folders. With

@@ -50,6 +50,17 @@ QImage NewFrameImage(const RecordingGeometry& geometry)
 
 } // namespace
 
+gif::FrameSettings AssemblyFrameSettings(const OutputOptions& options)
+{
+    gif::TGIFDocument document;
+    document.SetColorReduction(options.GrayscalePalette ? gif::rmGrayScale : gif::rmQuantizeWindows);
+    if (const auto mode = DitherModeOf(options.DitheringIndex)) {
+        document.SetDitherMode(*mode);
+    }
+    document.SetCompression(gif::gcLZW);
+    return gif::FrameSettingsOf(document);
+}
+
 GifAssembly::GifAssembly(OutputHost& host, const RecordingGeometry& geometry, const OutputOptions& options)
     : host_(host), geometry_(geometry), options_(options)
 {
@@ -67,22 +78,28 @@ QString GifAssembly::Run(std::unique_ptr<gif::TGIFDocument>& FImage, RecordedFra
     host_.RefreshProcessingWindow();
     host_.SetGauge(0);
 
-    QImage FrameImage = NewFrameImage(geometry_);
-
-    SetUpDocument(FImage);
-    if (host_.Closing()) {
-        return {};
-    }
-    host_.SetGauge(10);
-
-    if (!AddFrames(FImage.get(), RecordedBitmaps, FrameImage)) {
+    const bool assembled = sizeLimit_bytes_ > 0 ? AssembleWithinLimit(FImage, RecordedBitmaps)
+                                                : Assemble(FImage, RecordedBitmaps, geometry_);
+    if (!assembled) {
         return {};
     }
 
     RecordedBitmaps.clear();
-    FrameImage = QImage();
     host_.LogRaw(QStringLiteral("Stop conversting. GIF complete."));
     return PreviewResult(host_, FImage.get());
+}
+
+bool GifAssembly::Assemble(std::unique_ptr<gif::TGIFDocument>& FImage, const RecordedFrames& frames,
+                           const RecordingGeometry& geometry)
+{
+    QImage FrameImage = NewFrameImage(geometry);
+
+    SetUpDocument(FImage);
+    if (host_.Closing()) {
+        return false;
+    }
+    host_.SetGauge(10);
+    return AddFrames(FImage.get(), frames, FrameImage, geometry);
 }
 
 void GifAssembly::SetUpDocument(std::unique_ptr<gif::TGIFDocument>& FImage)
@@ -107,7 +124,8 @@ void GifAssembly::SetUpDocument(std::unique_ptr<gif::TGIFDocument>& FImage)
     }
 }
 
-bool GifAssembly::AddFrames(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps, QImage& FrameImage)
+bool GifAssembly::AddFrames(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps, QImage& FrameImage,
+                            const RecordingGeometry& geometry)
 {
     std::optional<gif::FramePreparationPool> pool;
     if (workers_ > 1 && FImage != nullptr && !RecordedBitmaps.empty()) {
@@ -118,20 +136,20 @@ bool GifAssembly::AddFrames(gif::TGIFDocument* FImage, const RecordedFrames& Rec
         }
     }
     if (!pool) {
-        return AddFramesOneByOne(FImage, RecordedBitmaps, FrameImage);
+        return AddFramesOneByOne(FImage, RecordedBitmaps, FrameImage, geometry);
     }
     // The pool ends here, on every way out, before anything else happens.
-    return AddFramesInParallel(*FImage, *pool, RecordedBitmaps, FrameImage);
+    return AddFramesInParallel(*FImage, *pool, RecordedBitmaps, FrameImage, geometry);
 }
 
 bool GifAssembly::AddFramesOneByOne(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps,
-                                    QImage& FrameImage)
+                                    QImage& FrameImage, const RecordingGeometry& geometry)
 {
     const int passes = options_.Alternation ? 2 : 1;
     const int n = static_cast<int>(RecordedBitmaps.size());
     try {
         for (int index = 0; index < n * passes; ++index) {
-            const int delay_ms = ComposeFrameAt(index, FImage, RecordedBitmaps, FrameImage);
+            const int delay_ms = ComposeFrameAt(index, FImage, RecordedBitmaps, FrameImage, geometry);
             GifAnimateAddImage(*FImage, FrameImage, TransparentColor(), delay_ms);
             if (host_.Closing()) {
                 return false;
@@ -148,7 +166,8 @@ bool GifAssembly::AddFramesOneByOne(gif::TGIFDocument* FImage, const RecordedFra
 }
 
 bool GifAssembly::AddFramesInParallel(gif::TGIFDocument& document, gif::FramePreparationPool& pool,
-                                      const RecordedFrames& RecordedBitmaps, QImage& FrameImage)
+                                      const RecordedFrames& RecordedBitmaps, QImage& FrameImage,
+                                      const RecordingGeometry& geometry)
 {
     const int passes = options_.Alternation ? 2 : 1;
     const int n = static_cast<int>(RecordedBitmaps.size());
@@ -163,7 +182,7 @@ bool GifAssembly::AddFramesInParallel(gif::TGIFDocument& document, gif::FramePre
             FrameAhead frame;
             std::exception_ptr loopFailure;
             try {
-                frame.delay_ms = ComposeFrameAt(index, &document, RecordedBitmaps, FrameImage);
+                frame.delay_ms = ComposeFrameAt(index, &document, RecordedBitmaps, FrameImage, geometry);
             } catch (const std::exception&) {
                 loopFailure = std::current_exception();
             }
@@ -223,13 +242,13 @@ bool GifAssembly::AddFrameAhead(gif::TGIFDocument& document, gif::FramePreparati
 }
 
 int GifAssembly::ComposeFrameAt(int index, gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps,
-                                QImage& FrameImage)
+                                QImage& FrameImage, const RecordingGeometry& geometry)
 {
     const int n = static_cast<int>(RecordedBitmaps.size());
     const int pass = index / n + 1;
     const int i = index % n + 1;
     const int j = pass == 1 ? i : n - i + 1;
-    ComposeFrame(FrameImage, RecordedBitmaps.at(static_cast<std::size_t>(j - 1)), geometry_,
+    ComposeFrame(FrameImage, RecordedBitmaps.at(static_cast<std::size_t>(j - 1)), geometry,
                  FrameBackground(options_.TransparentOutside));
     if (!FImage) {
         throw std::runtime_error("there is no GIF document to add the frame to");

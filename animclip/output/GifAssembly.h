@@ -18,6 +18,10 @@
 
 namespace animclip {
 
+// The settings each frame of the assembly is reduced and compressed with
+// under `options`: those SetUpDocument gives the document.
+gif::FrameSettings AssemblyFrameSettings(const OutputOptions& options);
+
 // The recorded frames, in recording order, each at the recording's stored
 // frame size (a failed grab leaves a null picture).
 using RecordedFrames = std::vector<QImage>;
@@ -47,6 +51,15 @@ public:
     // What reduces each frame's picture on the workers (the document's own
     // reduction unless set).
     void SetFrameReduction(gif::FrameReduction reduction) { reduction_ = std::move(reduction); }
+    // The largest GIF file the assembly may leave, in bytes; 0 (the
+    // default) for none. Over it, the frames are scaled down and assembled
+    // again, at most GifSizePlanner::kMostPasses times in all, and the
+    // largest GIF that fits is kept; when none can, the full-size GIF is kept
+    // with a warning saying by how much it is over.
+    void SetSizeLimit(long long limit_bytes) { sizeLimit_bytes_ = limit_bytes; }
+    // What the recording's estimate expects the full-size file to take; with
+    // a size limit it may choose a smaller first pass.
+    void SetEstimatedBytes(std::optional<long long> bytes) { estimated_bytes_ = bytes; }
 
     // Shows the processing window, replaces FImage by a new document holding
     // the frames, empties RecordedBitmaps and previews the GIF. Returns the
@@ -78,16 +91,31 @@ private:
         std::exception_ptr pictureFailure;
     };
 
+    // A new document in FImage holding the frames composed with `geometry`;
+    // false when the host is closing and nothing more may be touched.
+    bool Assemble(std::unique_ptr<gif::TGIFDocument>& FImage, const RecordedFrames& frames,
+                  const RecordingGeometry& geometry);
+    // Assemble, then fit under the size limit (GifSizeFitting.cpp).
+    bool AssembleWithinLimit(std::unique_ptr<gif::TGIFDocument>& FImage, const RecordedFrames& RecordedBitmaps);
+    // One fitting pass at `gifSize`: the frames scaled down to it, assembled
+    // into `document`, measured and logged. False when the host is closing.
+    bool FittingPass(std::unique_ptr<gif::TGIFDocument>& document, const RecordedFrames& RecordedBitmaps,
+                     QSize gifSize, int pass, long long& bytes);
+    void WarnOverLimit(long long bytes, bool needsTooSmallFrames);
+
     // The frame loop; false when the host is closing and nothing more may be
     // touched.
-    bool AddFrames(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps, QImage& FrameImage);
-    bool AddFramesOneByOne(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps, QImage& FrameImage);
+    bool AddFrames(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps, QImage& FrameImage,
+                   const RecordingGeometry& geometry);
+    bool AddFramesOneByOne(gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps, QImage& FrameImage,
+                           const RecordingGeometry& geometry);
     bool AddFramesInParallel(gif::TGIFDocument& document, gif::FramePreparationPool& pool,
-                             const RecordedFrames& RecordedBitmaps, QImage& FrameImage);
+                             const RecordedFrames& RecordedBitmaps, QImage& FrameImage,
+                             const RecordingGeometry& geometry);
     // Composes frame `index` of the assembly (counting both passes) and
     // returns its delay; throws what the one-by-one loop would report.
     int ComposeFrameAt(int index, gif::TGIFDocument* FImage, const RecordedFrames& RecordedBitmaps,
-                       QImage& FrameImage);
+                       QImage& FrameImage, const RecordingGeometry& geometry);
     // Adds the oldest frame ahead and steps the gauge; false when the host
     // is closing.
     bool AddFrameAhead(gif::TGIFDocument& document, gif::FramePreparationPool& pool, std::deque<FrameAhead>& ahead,
@@ -100,6 +128,8 @@ private:
     OutputOptions options_;
     int workers_ = gif::DefaultWorkerCount();
     gif::FrameReduction reduction_ = gif::ReduceForFrame;
+    long long sizeLimit_bytes_ = 0;
+    std::optional<long long> estimated_bytes_;
 };
 
 } // namespace animclip

@@ -31,6 +31,8 @@ public:
     // Sets the gauge (0 to 100) and repaints it at once, without letting
     // other messages through.
     virtual void SetGauge(int percent) = 0;
+    // Shows what the processing window is doing now in place of its label.
+    virtual void ShowProcessingStep(const QString& text) = 0;
     // Closes the processing window when it is shown.
     virtual void CloseProcessingWindow() = 0;
 

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QProgressBar>
 #include <QUrl>
 #include <QWindow>
@@ -62,6 +63,13 @@ void ProgramWindowOutputHost::ShowProcessingWindow()
     if (!form) {
         return;
     }
+    // Each assembly starts with the window's own words.
+    if (procLabelText_) {
+        if (auto* label = form->findChild<QLabel*>(QStringLiteral("ProcLabel"))) {
+            label->setText(*procLabelText_);
+        }
+        procLabelText_.reset();
+    }
     form->move(window_.frameGeometry().center() - form->rect().center());
     form->show();
     const QDeadlineTimer deadline(kShowWait_ms);
@@ -85,6 +93,20 @@ void ProgramWindowOutputHost::SetGauge(int percent)
         form->Gauge()->setValue(percent);
         form->Gauge()->repaint();
     }
+}
+
+void ProgramWindowOutputHost::ShowProcessingStep(const QString& text)
+{
+    shell::TProcForm* form = window_.ProcForm();
+    auto* label = form ? form->findChild<QLabel*>(QStringLiteral("ProcLabel")) : nullptr;
+    if (!label) {
+        return;
+    }
+    if (!procLabelText_) {
+        procLabelText_ = label->text();
+    }
+    label->setText(text);
+    label->repaint();
 }
 
 void ProgramWindowOutputHost::CloseProcessingWindow()

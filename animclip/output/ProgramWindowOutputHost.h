@@ -27,6 +27,7 @@ public:
     void ShowProcessingWindow() override;
     void RefreshProcessingWindow() override;
     void SetGauge(int percent) override;
+    void ShowProcessingStep(const QString& text) override;
     void CloseProcessingWindow() override;
 
     void ShowWarning(const QString& text) override;
@@ -40,6 +41,8 @@ public:
 private:
     shell::ProgramWindow& window_;
     std::function<void()> disableTimer1_;
+    // The processing window's own label text, while a step shows instead.
+    std::optional<QString> procLabelText_;
 };
 
 } // namespace animclip

@@ -20,6 +20,17 @@ WindowUnderTest::WindowUnderTest()
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
+void WindowUnderTest::Restart()
+{
+    window_->close();
+    window_.reset();
+    window_ = std::make_unique<animclip::TForm1>(harness_.Context());
+    shell::CreateForms(*window_);
+    window_->show();
+    seenLines_ = 0;
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
 WindowUnderTest::~WindowUnderTest()
 {
     window_->close();

@@ -34,6 +34,8 @@ public:
     ShellHarness& harness() { return harness_; }
     shell::testing::ScriptedDialogs& dialogs() { return harness_.dialogs; }
 
+    // Closes the window and starts the program again on the same profile.
+    void Restart();
     // Opens `path` through the open dialog, as the user would.
     void Open(const QString& path);
     // The log lines written since the last call (or since the window came up),

@@ -231,6 +231,8 @@ void Assembly::Run(const animclip::RecordingGeometry& geometry, const animclip::
     if (reduction) {
         assembly.SetFrameReduction(reduction);
     }
+    assembly.SetSizeLimit(sizeLimit_bytes);
+    assembly.SetEstimatedBytes(estimated_bytes);
     resultFolder = assembly.Run(FImage, RecordedBitmaps);
 }
 

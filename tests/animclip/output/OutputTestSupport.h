@@ -37,6 +37,7 @@ public:
     void ShowProcessingWindow() override { calls << QStringLiteral("ShowProcessingWindow"); }
     void RefreshProcessingWindow() override { calls << QStringLiteral("RefreshProcessingWindow"); }
     void SetGauge(int percent) override { calls << QStringLiteral("Gauge %1").arg(percent); }
+    void ShowProcessingStep(const QString& text) override { calls << QStringLiteral("Step ") + text; }
     void CloseProcessingWindow() override { calls << QStringLiteral("CloseProcessingWindow"); }
 
     void ShowWarning(const QString& text) override { calls << QStringLiteral("Warning ") + text; }
@@ -83,6 +84,8 @@ struct Assembly {
     QString resultFolder;
     int workers = 0;                // 0: the assembly's own choice
     gif::FrameReduction reduction;  // empty: the document's own
+    long long sizeLimit_bytes = 0;  // 0: none
+    std::optional<long long> estimated_bytes;
 
     Assembly();
     void Record(const animclip::RecordingGeometry& geometry, const QList<QColor>& insides);

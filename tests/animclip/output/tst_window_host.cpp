@@ -9,6 +9,7 @@
 #include "animclip/output/PreviewResult.h"
 #include "animclip/output/ProgramWindowOutputHost.h"
 #include "animclip/output/SaveAvatarAs.h"
+#include "animclip/output/SizeLimit.h"
 #include "shell/ProgramContext.h"
 #include "shell/ProgramWindow.h"
 #include "shell/TAboutForm.h"
@@ -19,6 +20,8 @@
 #include "shell/testing/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSettings>
 #include <QTest>
@@ -98,6 +101,7 @@ private slots:
     void confirmedErrorReportClosesTheWindowAndEndsTheAssembly();
     void saveAsRunsTheSaveDialogAndConfirms();
     void previewWithoutAGifWarnsInAMessageBox();
+    void fittingPassesShowInTheProcessingWindow();
 };
 
 void TestWindowHost::assemblyShowsProgressAndOpensThePreview()
@@ -209,6 +213,49 @@ void TestWindowHost::previewWithoutAGifWarnsInAMessageBox()
     QCOMPARE(harness.dialogs.Messages().front().kind, shell::MessageKind::Warning);
     QVERIFY(!harness.ProcForm().isVisible());
     QVERIFY(harness.desktop.openedUrls.empty());
+}
+
+void TestWindowHost::fittingPassesShowInTheProcessingWindow()
+{
+    Harness harness;
+    const animclip::RecordingGeometry geometry = ExampleGeometry();
+    const auto* label = harness.ProcForm().findChild<QLabel*>(QStringLiteral("ProcLabel"));
+    QVERIFY(label);
+    const QString ownWords = label->text();
+    QStringList shown; // the label as each pass starts adding frames
+    connect(harness.ProcForm().Gauge(), &QProgressBar::valueChanged, [&](int value) {
+        if (value == 10) {
+            shown << label->text();
+        }
+    });
+    const auto assemble = [&](long long limit_bytes) {
+        shown.clear();
+        for (int i = 0; i < 6; ++i) {
+            harness.window->RecordedBitmaps.push_back(SceneFrame(geometry, i));
+        }
+        animclip::GifAssembly assembly(*harness.host, geometry, animclip::OutputOptions());
+        assembly.SetSizeLimit(limit_bytes);
+        assembly.Run(harness.window->FImage, harness.window->RecordedBitmaps);
+        return QFileInfo(harness.ResultFolder() + QStringLiteral("/out.gif")).size();
+    };
+
+    const qint64 full_bytes = assemble(0);
+    QCOMPARE(shown, QStringList{ownWords});
+
+    const qint64 limit = full_bytes * 6 / 10;
+    QVERIFY(assemble(limit) <= limit);
+    QVERIFY2(shown.size() >= 2, qPrintable(shown.join(u'\n')));
+    const QString under = QStringLiteral("Fitting the GIF under %1 MB, pass ").arg(animclip::MegabytesText(limit));
+    QCOMPARE(shown.front(), under + QStringLiteral("1: 100 x 100..."));
+    for (int pass = 1; pass <= shown.size(); ++pass) {
+        QVERIFY2(shown[pass - 1].startsWith(under + QString::number(pass) + u':'), qPrintable(shown[pass - 1]));
+    }
+    const QStringList passLines = harness.window->Log().Lines().filter(QStringLiteral(" ---> Size limit pass "));
+    QCOMPARE(passLines.size(), shown.size());
+
+    // The next assembly without a limit shows the window's own words again.
+    assemble(0);
+    QCOMPARE(shown, QStringList{ownWords});
 }
 
 QTEST_MAIN(TestWindowHost)
