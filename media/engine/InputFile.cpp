@@ -80,6 +80,7 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, const std::a
         return nullptr;
     }
     file->ReadInfo();
+    file->continuity_ = std::make_unique<TimestampContinuity>(*raw);
     return file;
 }
 
@@ -218,6 +219,8 @@ int InputFile::SeekToKeyFrameBefore(std::int64_t position_us)
     int result = avformat_seek_file(context_.get(), video->index, INT64_MIN, target, target, 0);
     if (result < 0)
         result = av_seek_frame(context_.get(), video->index, target, AVSEEK_FLAG_BACKWARD);
+    if (continuity_)
+        continuity_->Reset();
     return result;
 }
 
@@ -226,9 +229,17 @@ int InputFile::SeekToStart()
     int result = SeekToKeyFrameBefore(0);
     if (result < 0)
         result = av_seek_frame(context_.get(), -1, 0, AVSEEK_FLAG_BYTE);
+    if (continuity_)
+        continuity_->Reset();
     return result;
 }
 
-int InputFile::ReadPacket(AVPacket* packet) { return av_read_frame(context_.get(), packet); }
+int InputFile::ReadPacket(AVPacket* packet)
+{
+    const int result = av_read_frame(context_.get(), packet);
+    if (result >= 0 && continuity_)
+        continuity_->Adjust(*packet);
+    return result;
+}
 
 } // namespace media

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 
 #include "media/convert/tool/ConvertArguments.h"
@@ -25,6 +26,9 @@ int Fail(const QString& reason)
 
 int main(int argc, char** argv)
 {
+    // A file-size limit then ends a write with an error that is reported,
+    // instead of ending the process with the output half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     media::ConvertArguments arguments;
     QString error;
