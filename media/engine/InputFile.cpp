@@ -80,7 +80,7 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, const std::a
         return nullptr;
     }
     file->ReadInfo();
-    file->continuity_ = std::make_unique<TimestampContinuity>(*raw);
+    file->continuity_ = std::make_unique<TimestampContinuity>(*raw, file->videoIndex_);
     return file;
 }
 
