@@ -58,6 +58,7 @@ private:
     void ReadInfo();
     std::int64_t VideoDuration_us();
     std::optional<std::int64_t> MeasureVideoEnd_us();
+    std::optional<std::int64_t> MeasureContinuousEnd_us();
 
     FormatContextPtr context_;
     std::unique_ptr<TimestampContinuity> continuity_;

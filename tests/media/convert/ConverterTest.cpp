@@ -729,7 +729,7 @@ private slots:
     // decoder when the input ends, are converted too.
     void damagedPictureNearTheEnd()
     {
-        const QString in = ClipWithOneDamagedPicture(72);
+        const QString in = ClipWithOneDamagedPicture(73);
         const QString out = dir_.filePath("damaged-tail.mkv");
         TOutputOptions output = Output(out);
         output.VideoCodec = "ffv1";
@@ -738,8 +738,8 @@ private slots:
         QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
         QCOMPARE(converttest::Probe(out).videoPackets, 75);
         // The damaged picture's time shows the one before it.
-        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 72)), 71);
-        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 73)), 73);
+        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 72)), 72);
+        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 73)), 72);
         QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 74)), 74);
     }
 
