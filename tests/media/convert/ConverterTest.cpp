@@ -677,17 +677,17 @@ private slots:
         QTest::addColumn<QStringList>("sizes");
         QTest::addColumn<QStringList>("pixelFormats");
         QTest::addColumn<QList<int>>("channels");
-        QTest::newRow("clock starts again") << QStringList{"320x240", "320x240"}
+        QTest::newRow("clock starts again") << QStringList{"160x120", "160x120"}
                                             << QStringList{"yuv420p", "yuv420p"} << QList<int>{2, 2};
-        QTest::newRow("5.1 sound, then stereo") << QStringList{"320x240", "320x240"}
+        QTest::newRow("5.1 sound, then stereo") << QStringList{"160x120", "160x120"}
                                                 << QStringList{"yuv420p", "yuv420p"} << QList<int>{6, 2};
-        QTest::newRow("stereo sound, then 5.1") << QStringList{"320x240", "320x240"}
+        QTest::newRow("stereo sound, then 5.1") << QStringList{"160x120", "160x120"}
                                                 << QStringList{"yuv420p", "yuv420p"} << QList<int>{2, 6};
-        QTest::newRow("picture grows") << QStringList{"320x240", "640x480"} << QStringList{"yuv420p", "yuv420p"}
+        QTest::newRow("picture grows") << QStringList{"160x120", "320x240"} << QStringList{"yuv420p", "yuv420p"}
                                        << QList<int>{2, 2};
-        QTest::newRow("picture shrinks") << QStringList{"640x480", "320x240"} << QStringList{"yuv420p", "yuv420p"}
+        QTest::newRow("picture shrinks") << QStringList{"320x240", "160x120"} << QStringList{"yuv420p", "yuv420p"}
                                          << QList<int>{2, 2};
-        QTest::newRow("4:2:0, then 4:2:2") << QStringList{"320x240", "320x240"}
+        QTest::newRow("4:2:0, then 4:2:2") << QStringList{"160x120", "160x120"}
                                            << QStringList{"yuv420p", "yuv422p"} << QList<int>{2, 2};
     }
 
