@@ -8,12 +8,10 @@
 #include "media/engine/AudioResampler.h"
 #include "media/engine/InputFile.h"
 #include "media/engine/ThreadName.h"
-#include "media/filters/FfmpegError.h"
 
 extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 }
 
 namespace media {
