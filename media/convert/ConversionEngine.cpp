@@ -1,6 +1,8 @@
 #include "media/convert/ConversionEngine.h"
 
 #include "media/convert/ConversionTask.h"
+
+#include <system_error>
 #include "media/engine/ThreadName.h"
 
 namespace media {
@@ -60,7 +62,23 @@ bool ConversionEngine::Start(int threadCount, std::string& error)
         stopping_ = false;
     }
     working_.store(true);
-    worker_ = std::thread(&ConversionEngine::RunTasks, this);
+    try {
+        worker_ = std::thread(&ConversionEngine::RunTasks, this);
+    } catch (const std::system_error& failure) {
+        working_.store(false);
+        error = std::string("Cannot start the conversion thread: ") + failure.what();
+        // Every task still ends once, as failed, so that its owner leaves
+        // the converting state.
+        for (std::size_t i = 0; i < tasks_.size(); ++i) {
+            EngineNote note;
+            note.terminate = true;
+            note.end.TaskIndex = static_cast<int>(i);
+            note.end.Exception = true;
+            note.end.ExceptionMsg = error;
+            notify_(note);
+        }
+        return false;
+    }
     return true;
 }
 

@@ -14,7 +14,7 @@
 namespace media {
 
 class InputFile;
-struct Pipeline;
+class Pipeline;
 
 // How a task ended.
 struct TaskOutcome {

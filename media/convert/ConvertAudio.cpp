@@ -1,22 +1,26 @@
 // The sound stage: decodes the sound, cuts it to the converted part to the
-// sample, resamples it with libswresample to the encoder's rate, layout and
-// sample format, and encodes it in frames of the encoder's size.
+// sample, converts it with the engine's resampler to the encoder's rate,
+// layout and sample format (whatever the input changes to on the way), and
+// encodes it in frames of the encoder's size.
 #include "media/convert/Pipeline.h"
 #include "media/convert/StageDecodeLoop.h"
 
+#include "media/engine/AudioResampler.h"
 #include "media/engine/InputFile.h"
 #include "media/engine/ThreadName.h"
-#include "media/filters/FfmpegError.h"
 
 extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 }
 
 namespace media {
 
+std::atomic<FrameAllocator> soundFrameAllocator{&MakeFrame};
+
 namespace {
+
+FramePtr AllocateSoundFrame() { return soundFrameAllocator.load()(); }
 
 constexpr int kChunkWithoutFrameSize = 1024;
 
@@ -29,29 +33,32 @@ public:
     SoundStage(Pipeline& pipeline, AVCodecContext* encoder)
         : pipeline_(pipeline), encoder_(encoder),
           frameSize_(encoder->frame_size > 0 ? encoder->frame_size : kChunkWithoutFrameSize),
-          maxSamples_(pipeline.plan.length_us >= 0
-                          ? av_rescale(pipeline.plan.length_us, encoder->sample_rate, 1000000)
-                          : INT64_MAX)
+          maxSamples_(pipeline.Plan().length_us >= 0
+                          ? av_rescale(pipeline.Plan().length_us, encoder->sample_rate, 1000000)
+                          : INT64_MAX),
+          resampler_(encoder->sample_rate, encoder->sample_fmt, encoder->ch_layout, pipeline.Plan().audio.volume)
     {
     }
 
     // False when the stage should stop.
     bool Take(const AVFrame& frame)
     {
-        const AVStream* stream = pipeline_.input.AudioStream();
+        if (frame.sample_rate <= 0 || frame.nb_samples <= 0)
+            return true;
+        const AVStream* stream = pipeline_.Input().AudioStream();
         const std::int64_t stamp = frame.best_effort_timestamp;
         // Position of the frame's first sample, in samples of the input rate
         // counted from the start.
         std::int64_t first = nextInput_;
         if (stamp != AV_NOPTS_VALUE) {
-            const std::int64_t at_us = pipeline_.input.ToPosition_us(stamp, stream->time_base) - pipeline_.plan.start_us;
+            const std::int64_t at_us = pipeline_.Input().ToPosition_us(stamp, stream->time_base) - pipeline_.Plan().start_us;
             first = av_rescale(at_us, frame.sample_rate, 1000000);
         }
         nextInput_ = first + frame.nb_samples;
         const int skip = static_cast<int>(std::clamp<std::int64_t>(-first, 0, frame.nb_samples));
         if (skip == frame.nb_samples)
             return true;
-        if (!Prepare(frame))
+        if (!fifo_ && !MakeFifo())
             return false;
         // Sound that begins after the start is preceded by silence, so it
         // stays in step with the pictures.
@@ -60,56 +67,58 @@ public:
             if (first > 0 && !AddSilence(av_rescale(first, encoder_->sample_rate, frame.sample_rate)))
                 return false;
         }
-        const int planes = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame.format))
-                               ? frame.ch_layout.nb_channels
-                               : 1;
-        const int step = av_get_bytes_per_sample(static_cast<AVSampleFormat>(frame.format)) *
-                         (planes == 1 ? frame.ch_layout.nb_channels : 1);
-        std::vector<const std::uint8_t*> input(static_cast<std::size_t>(planes));
-        for (int i = 0; i < planes; ++i)
-            input[static_cast<std::size_t>(i)] = frame.extended_data[i] + static_cast<std::ptrdiff_t>(skip) * step;
-        return Resample(input.data(), frame.nb_samples - skip) && EncodeFull();
+        FramePtr converted;
+        std::string error;
+        if (!resampler_.Convert(frame, skip, converted, error)) {
+            pipeline_.Fail(error);
+            return false;
+        }
+        return Keep(*converted) && EncodeFull();
     }
 
     bool Finish()
     {
-        if (swr_ && !Resample(nullptr, 0))
-            return false;
+        if (fifo_) {
+            FramePtr rest;
+            std::string error;
+            if (!resampler_.Flush(rest, error)) {
+                pipeline_.Fail(error);
+                return false;
+            }
+            if (!Keep(*rest))
+                return false;
+        }
         return EncodeFull() && EncodeRest() && EncodeFrame(pipeline_, encoder_, nullptr, true);
     }
 
     bool Done() const { return samplesIn_ >= maxSamples_; }
 
 private:
-    bool Prepare(const AVFrame& frame)
+    bool OutOfMemory()
     {
-        if (swr_)
-            return true;
-        AVChannelLayout inLayout{};
-        if (frame.ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_copy(&inLayout, &frame.ch_layout);
-        else
-            av_channel_layout_default(&inLayout, frame.ch_layout.nb_channels);
-        SwrContext* raw = nullptr;
-        int result = swr_alloc_set_opts2(&raw, &encoder_->ch_layout, encoder_->sample_fmt, encoder_->sample_rate,
-                                         &inLayout, static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0,
-                                         nullptr);
-        av_channel_layout_uninit(&inLayout);
-        swr_.reset(raw);
-        if (result >= 0 && pipeline_.plan.audio.volume != 1.0)
-            result = av_opt_set_double(raw, "rematrix_volume", pipeline_.plan.audio.volume, 0);
-        if (result >= 0)
-            result = swr_init(raw);
-        if (result < 0) {
-            pipeline_.Fail("Cannot convert the sound: " + FfmpegErrorText(result));
-            return false;
-        }
+        pipeline_.Fail("Out of memory in the sound conversion");
+        return false;
+    }
+
+    bool MakeFifo()
+    {
         fifo_.reset(av_audio_fifo_alloc(encoder_->sample_fmt, encoder_->ch_layout.nb_channels, frameSize_ * 4));
-        if (!fifo_) {
-            pipeline_.Fail("Out of memory");
-            return false;
-        }
-        return true;
+        return fifo_ ? true : OutOfMemory();
+    }
+
+    // A frame of the encoder's format with room for `samples` samples.
+    FramePtr MakeEncoderFrame(int samples)
+    {
+        FramePtr frame = AllocateSoundFrame();
+        if (!frame)
+            return nullptr;
+        frame->format = encoder_->sample_fmt;
+        frame->nb_samples = samples;
+        frame->sample_rate = encoder_->sample_rate;
+        if (av_channel_layout_copy(&frame->ch_layout, &encoder_->ch_layout) < 0 ||
+            av_frame_get_buffer(frame.get(), 0) < 0)
+            return nullptr;
+        return frame;
     }
 
     bool AddSilence(std::int64_t samples)
@@ -117,60 +126,32 @@ private:
         samples = std::min(samples, maxSamples_ - samplesIn_);
         if (samples <= 0)
             return true;
-        FramePtr silence = MakeFrame();
-        silence->format = encoder_->sample_fmt;
-        silence->nb_samples = static_cast<int>(samples);
-        av_channel_layout_copy(&silence->ch_layout, &encoder_->ch_layout);
-        if (av_frame_get_buffer(silence.get(), 0) < 0 ||
+        FramePtr silence = MakeEncoderFrame(static_cast<int>(samples));
+        if (!silence ||
             av_samples_set_silence(silence->extended_data, 0, silence->nb_samples, encoder_->ch_layout.nb_channels,
-                                   encoder_->sample_fmt) < 0 ||
-            av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(silence->extended_data), silence->nb_samples) <
-                silence->nb_samples) {
-            pipeline_.Fail("Out of memory");
-            return false;
-        }
-        samplesIn_ += samples;
-        return true;
+                                   encoder_->sample_fmt) < 0)
+            return OutOfMemory();
+        return Keep(*silence);
     }
 
-    bool Resample(const std::uint8_t** input, int samples)
+    // Queues the samples of a converted frame, up to the end of the part
+    // converted.
+    bool Keep(const AVFrame& converted)
     {
-        const int capacity = swr_get_out_samples(swr_.get(), samples);
-        if (capacity <= 0)
+        const int kept = static_cast<int>(std::min<std::int64_t>(converted.nb_samples, maxSamples_ - samplesIn_));
+        if (kept <= 0)
             return true;
-        FramePtr out = MakeFrame();
-        out->format = encoder_->sample_fmt;
-        out->nb_samples = capacity;
-        av_channel_layout_copy(&out->ch_layout, &encoder_->ch_layout);
-        if (av_frame_get_buffer(out.get(), 0) < 0) {
-            pipeline_.Fail("Out of memory");
-            return false;
-        }
-        const int converted = swr_convert(swr_.get(), out->extended_data, capacity, input, samples);
-        if (converted < 0) {
-            pipeline_.Fail("Cannot convert the sound: " + FfmpegErrorText(converted));
-            return false;
-        }
-        const int kept = static_cast<int>(std::min<std::int64_t>(converted, maxSamples_ - samplesIn_));
-        if (kept > 0 && av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(out->extended_data), kept) < kept) {
-            pipeline_.Fail("Out of memory");
-            return false;
-        }
-        samplesIn_ += std::max(kept, 0);
+        if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted.extended_data), kept) < kept)
+            return OutOfMemory();
+        samplesIn_ += kept;
         return true;
     }
 
     bool EncodeChunk(int samples)
     {
-        FramePtr frame = MakeFrame();
-        frame->format = encoder_->sample_fmt;
-        frame->nb_samples = samples;
-        frame->sample_rate = encoder_->sample_rate;
-        av_channel_layout_copy(&frame->ch_layout, &encoder_->ch_layout);
-        if (av_frame_get_buffer(frame.get(), 0) < 0) {
-            pipeline_.Fail("Out of memory");
-            return false;
-        }
+        FramePtr frame = MakeEncoderFrame(samples);
+        if (!frame)
+            return OutOfMemory();
         av_samples_set_silence(frame->extended_data, 0, samples, encoder_->ch_layout.nb_channels,
                                encoder_->sample_fmt);
         av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame->extended_data),
@@ -204,7 +185,7 @@ private:
     AVCodecContext* encoder_;
     const int frameSize_;
     const std::int64_t maxSamples_;
-    SwrContextPtr swr_;
+    AudioResampler resampler_;
     std::unique_ptr<AVAudioFifo, FifoDeleter> fifo_;
     std::int64_t nextInput_ = 0;
     bool started_ = false;
@@ -217,15 +198,13 @@ private:
 void ConvertAudio(Pipeline& pipeline, StreamDecoder& decoder)
 {
     NameThisThread("cv-audio");
-    SoundStage stage(pipeline, pipeline.audioEncoder);
-    StageDecodeLoop loop(pipeline, pipeline.audioPackets, decoder, "sound",
+    SoundStage stage(pipeline, pipeline.AudioEncoder());
+    StageDecodeLoop loop(pipeline, pipeline.AudioPackets(), decoder, "sound",
                          [&stage](AVFrame& frame) { return stage.Take(frame) && !stage.Done(); });
     loop.Run();
-    pipeline.audioPackets.Abort();
     // A stopped task still gets the sound it has converted so far.
     if (!pipeline.Failed())
         stage.Finish();
-    pipeline.EncoderDone();
 }
 
 } // namespace media

@@ -25,22 +25,22 @@ public:
             return false;
         }
         av_frame_move_ref(frame.get(), &decoded);
-        const AVStream* stream = pipeline_.input.VideoStream();
+        const AVStream* stream = pipeline_.Input().VideoStream();
         const std::int64_t stamp = frame->best_effort_timestamp;
         const std::int64_t duration_us =
             frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, stream->time_base, AVRational{1, 1000000})
                                     : 0;
-        std::int64_t at_us = stamp != AV_NOPTS_VALUE ? pipeline_.input.ToPosition_us(stamp, stream->time_base)
+        std::int64_t at_us = stamp != AV_NOPTS_VALUE ? pipeline_.Input().ToPosition_us(stamp, stream->time_base)
                                                      : next_us_;
-        at_us -= pipeline_.plan.start_us;
-        next_us_ = at_us + duration_us + pipeline_.plan.start_us;
+        at_us -= pipeline_.Plan().start_us;
+        next_us_ = at_us + duration_us + pipeline_.Plan().start_us;
         frame->pts = at_us;
         frame->pkt_duration = duration_us;
         if (at_us < 0) {
             held_ = std::move(frame);
             return true;
         }
-        if (pipeline_.plan.length_us >= 0 && at_us >= pipeline_.plan.length_us)
+        if (pipeline_.Plan().length_us >= 0 && at_us >= pipeline_.Plan().length_us)
             return false;
         if (held_ && at_us > 0 && !Hand(std::move(held_)))
             return false;
@@ -63,7 +63,7 @@ private:
             frame->pts = 0;
         }
         handedAny_ = true;
-        return pipeline_.decodedFrames.Push(std::move(frame));
+        return pipeline_.DecodedFrames().Push(std::move(frame));
     }
 
     Pipeline& pipeline_;
@@ -78,13 +78,11 @@ void DecodeVideo(Pipeline& pipeline, StreamDecoder& decoder)
 {
     NameThisThread("cv-vdec");
     StartCutter cutter(pipeline);
-    StageDecodeLoop loop(pipeline, pipeline.videoPackets, decoder, "video",
+    StageDecodeLoop loop(pipeline, pipeline.VideoPackets(), decoder, "video",
                          [&cutter](AVFrame& frame) { return cutter.Take(frame); });
     loop.Run();
-    if (!pipeline.cancel.load() && !pipeline.Failed())
+    if (!pipeline.Cancelled() && !pipeline.Failed())
         cutter.Finish();
-    pipeline.videoPackets.Abort(); // the reader need not wait for this stage any more
-    pipeline.decodedFrames.Close();
 }
 
 } // namespace media

@@ -35,10 +35,10 @@ bool HandOver(Pipeline& pipeline, AVCodecContext* encoder, bool audio)
             std::size_t size = 0;
             const std::uint8_t* stats = av_packet_get_side_data(packet.get(), AV_PKT_DATA_QUALITY_STATS, &size);
             if (stats && size >= 4)
-                pipeline.quality.store(static_cast<float>(AV_RL32(stats)) / FF_QP2LAMBDA);
+                pipeline.Figures().quality.store(static_cast<float>(AV_RL32(stats)) / FF_QP2LAMBDA);
         }
         MuxItem item{std::move(packet), audio, encoder->time_base};
-        if (!pipeline.muxPackets.Push(std::move(item)))
+        if (!pipeline.MuxPackets().Push(std::move(item)))
             return false;
     }
 }
@@ -59,15 +59,13 @@ bool EncodeFrame(Pipeline& pipeline, AVCodecContext* encoder, const AVFrame* fra
 void EncodeVideo(Pipeline& pipeline)
 {
     NameThisThread("cv-venc");
-    AVCodecContext* encoder = pipeline.videoEncoder;
+    AVCodecContext* encoder = pipeline.VideoEncoder();
     bool going = true;
     FramePtr frame;
-    while (going && pipeline.videoFrames.Pop(frame))
+    while (going && pipeline.VideoFrames().Pop(frame))
         going = EncodeFrame(pipeline, encoder, frame.get(), false);
-    pipeline.videoFrames.Abort();
     if (going)
         EncodeFrame(pipeline, encoder, nullptr, false);
-    pipeline.EncoderDone();
 }
 
 } // namespace media

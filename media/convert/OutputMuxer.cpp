@@ -85,7 +85,8 @@ bool OutputMuxer::Create(const OutputPlan& plan, std::string& error)
 bool OutputMuxer::NeedsGlobalHeader() const { return context_ && (context_->oformat->flags & AVFMT_GLOBALHEADER); }
 
 bool OutputMuxer::Begin(const OutputPlan& plan, const AVCodecContext* video, const AVCodecContext* audio,
-                        Target target, std::string& error)
+                        Target target, std::string& error, const std::string& writePath,
+                        const std::atomic<bool>* cancel)
 {
     target_ = target;
     const AVCodecContext* encoders[] = {video, audio};
@@ -120,9 +121,26 @@ bool OutputMuxer::Begin(const OutputPlan& plan, const AVCodecContext* video, con
         }
     }
     if (!(context_->oformat->flags & AVFMT_NOFILE)) {
+        const std::string& path = writePath.empty() ? plan.fileName : writePath;
+        // Muxers that go over the file again (MP4's faststart) open it by
+        // this name.
+        if (target == Target::File && path != plan.fileName) {
+            av_freep(&context_->url);
+            context_->url = av_strdup(path.c_str());
+            if (!context_->url) {
+                error = "Out of memory";
+                return false;
+            }
+        }
+        // Only the open may be cut short: once the file is open, a stopped
+        // task still writes what it has and its trailer.
+        openInterrupt_.cancel = cancel;
+        openInterrupt_.opening.store(true);
+        const AVIOInterruptCB interrupt{&OpenInterrupt::Callback, &openInterrupt_};
         const int opened = target == Target::Memory
                                ? avio_open_dyn_buf(&context_->pb)
-                               : avio_open(&context_->pb, plan.fileName.c_str(), AVIO_FLAG_WRITE);
+                               : avio_open2(&context_->pb, path.c_str(), AVIO_FLAG_WRITE, &interrupt, nullptr);
+        openInterrupt_.opening.store(false);
         if (opened < 0) {
             error = CreateFailureReason(plan.fileName, opened);
             return false;

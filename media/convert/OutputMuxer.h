@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -23,9 +24,11 @@ public:
     bool Create(const OutputPlan& plan, std::string& error);
     bool NeedsGlobalHeader() const;
     // Adds the streams of the opened encoders (audio may be nullptr), opens
-    // the file and writes the header.
+    // the file and writes the header. The file is `writePath` when given
+    // (the temporary file a task writes), else the plan's; `cancel`, when it
+    // becomes true, interrupts an open or a write that blocks.
     bool Begin(const OutputPlan& plan, const AVCodecContext* video, const AVCodecContext* audio, Target target,
-               std::string& error);
+               std::string& error, const std::string& writePath = {}, const std::atomic<bool>* cancel = nullptr);
     // Writes a packet of the encoder's time base; `audio` picks the stream.
     bool Write(AVPacket* packet, bool audio, AVRational encoderTimeBase, std::string& error);
     // Writes the trailer (once the header is out) and closes the file.
@@ -35,6 +38,17 @@ public:
     AVRational StreamTimeBase(bool audio) const;
 
 private:
+    // Interrupts opening the file once the task is cancelled.
+    struct OpenInterrupt {
+        const std::atomic<bool>* cancel = nullptr;
+        std::atomic<bool> opening{false};
+        static int Callback(void* opaque)
+        {
+            const auto* self = static_cast<const OpenInterrupt*>(opaque);
+            return self->opening.load() && self->cancel && self->cancel->load() ? 1 : 0;
+        }
+    };
+
     void Close();
 
     AVFormatContext* context_ = nullptr;
@@ -43,6 +57,7 @@ private:
     Target target_ = Target::File;
     std::string fileName_;
     bool headerWritten_ = false;
+    OpenInterrupt openInterrupt_;
 };
 
 } // namespace media

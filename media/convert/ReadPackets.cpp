@@ -11,9 +11,16 @@ namespace media {
 
 namespace {
 
+// Where the converted part ends; a length that reaches past the largest
+// time there is means the rest of the input.
 std::int64_t EndOf(const OutputPlan& plan)
 {
-    return plan.length_us >= 0 ? plan.start_us + plan.length_us : INT64_MAX;
+    if (plan.length_us < 0)
+        return INT64_MAX;
+    std::int64_t end_us = 0;
+    if (__builtin_add_overflow(plan.start_us, plan.length_us, &end_us))
+        return INT64_MAX;
+    return end_us;
 }
 
 } // namespace
@@ -21,18 +28,19 @@ std::int64_t EndOf(const OutputPlan& plan)
 void ReadPackets(Pipeline& pipeline)
 {
     NameThisThread("cv-demux");
-    InputFile& input = pipeline.input;
+    InputFile& input = pipeline.Input();
     const AVStream* video = input.VideoStream();
-    const AVStream* audio = pipeline.plan.audio.present ? input.AudioStream() : nullptr;
-    const std::int64_t end_us = EndOf(pipeline.plan);
+    const AVStream* audio = pipeline.Plan().audio.present ? input.AudioStream() : nullptr;
+    const std::int64_t end_us = EndOf(pipeline.Plan());
 
-    const int sought = input.SeekToKeyFrameBefore(pipeline.plan.start_us);
-    if (sought < 0 && pipeline.plan.start_us > 0)
+    const int sought = input.SeekToKeyFrameBefore(pipeline.Plan().start_us);
+    // A Stop during the seek interrupts it: that is a stop, not a failure.
+    if (sought < 0 && pipeline.Plan().start_us > 0 && !pipeline.Cancelled())
         pipeline.Fail("Cannot go to the start time in the input: " + FfmpegErrorText(sought));
 
     bool videoDone = false;
     bool audioDone = audio == nullptr;
-    while (!pipeline.cancel.load() && !pipeline.Failed() && !(videoDone && audioDone)) {
+    while (!pipeline.Cancelled() && !pipeline.Failed() && !(videoDone && audioDone)) {
         PacketPtr packet = MakePacket();
         if (!packet) {
             pipeline.Fail("Out of memory");
@@ -42,7 +50,7 @@ void ReadPackets(Pipeline& pipeline)
         if (read == AVERROR_EOF)
             break;
         if (read < 0) {
-            if (!pipeline.cancel.load())
+            if (!pipeline.Cancelled())
                 pipeline.Fail("Cannot read the input file: " + FfmpegErrorText(read));
             break;
         }
@@ -54,7 +62,7 @@ void ReadPackets(Pipeline& pipeline)
             if (stamp != AV_NOPTS_VALUE && at > end_us)
                 videoDone = true;
             // A decoder that has all it needs stops taking packets.
-            if (!pipeline.videoPackets.Push(std::move(packet)))
+            if (!pipeline.VideoPackets().Push(std::move(packet)))
                 videoDone = true;
         } else if (audio && packet->stream_index == audio->index && !audioDone) {
             const std::int64_t at = input.ToPosition_us(packet->pts, audio->time_base);
@@ -62,12 +70,10 @@ void ReadPackets(Pipeline& pipeline)
                 audioDone = true;
                 continue;
             }
-            if (!pipeline.audioPackets.Push(std::move(packet)))
+            if (!pipeline.AudioPackets().Push(std::move(packet)))
                 audioDone = true;
         }
     }
-    pipeline.videoPackets.Close();
-    pipeline.audioPackets.Close();
 }
 
 } // namespace media

@@ -13,7 +13,7 @@ constexpr int kMaxFailuresInARow = 50;
 
 StageDecodeLoop::StageDecodeLoop(Pipeline& pipeline, BoundedQueue<PacketPtr>& packets, StreamDecoder& decoder,
                                  std::string streamName, TakeFrame take)
-    : DecodeLoop(*this, decoder, pipeline.cancel),
+    : DecodeLoop(*this, decoder, pipeline.CancelFlag()),
       pipeline_(pipeline),
       packets_(packets),
       streamName_(std::move(streamName)),
@@ -33,7 +33,7 @@ bool StageDecodeLoop::Pop(QueuedPacket& out)
         return true;
     // The queue ended. Closed by the reader: one end-of-stream mark drains
     // the decoder. Aborted by a stop or a failure: nothing more to do.
-    if (endSent_ || pipeline_.cancel.load() || pipeline_.Failed())
+    if (endSent_ || pipeline_.Cancelled() || pipeline_.Failed())
         return false;
     endSent_ = true;
     out.packet.reset();

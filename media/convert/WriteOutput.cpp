@@ -36,8 +36,8 @@ public:
                                                            AVRational{1, 1000000}));
         if (!Write(item))
             return false;
-        pipeline_.framesWritten.fetch_add(1);
-        pipeline_.convertedDuration_us.store(videoEnd_us_);
+        pipeline_.Figures().framesWritten.fetch_add(1);
+        pipeline_.Figures().convertedDuration_us.store(videoEnd_us_);
         return WriteSoundUpTo(videoEnd_us_);
     }
 
@@ -58,11 +58,11 @@ private:
     bool Write(MuxItem& item)
     {
         std::string error;
-        if (!pipeline_.muxer->Write(item.packet.get(), item.audio, item.timeBase, error)) {
+        if (!pipeline_.Muxer().Write(item.packet.get(), item.audio, item.timeBase, error)) {
             pipeline_.Fail(error);
             return false;
         }
-        pipeline_.bytesWritten.store(pipeline_.muxer->BytesWritten());
+        pipeline_.Figures().bytesWritten.store(pipeline_.Muxer().BytesWritten());
         return true;
     }
 
@@ -79,12 +79,10 @@ void WriteOutput(Pipeline& pipeline)
     MuxStage stage(pipeline);
     MuxItem item;
     bool going = true;
-    while (going && pipeline.muxPackets.Pop(item))
+    while (going && pipeline.MuxPackets().Pop(item))
         going = stage.Take(std::move(item));
     if (going && !pipeline.Failed())
-        stage.Finish(pipeline.cancel.load());
-    if (!going)
-        pipeline.muxPackets.Abort();
+        stage.Finish(pipeline.Cancelled());
 }
 
 } // namespace media

@@ -37,7 +37,7 @@ void AudioDecodeLoop::Offer(AVFrame* frame)
     chunk.serial = Serial();
     chunk.pts_us = stamp != AV_NOPTS_VALUE ? input_.ToPosition_us(stamp, timeBase_) : nextPts_us_;
     std::string error;
-    const bool converted = resampler_.Convert(frame, chunk.bytes, error);
+    const bool converted = resampler_.Convert(*frame, chunk.bytes, error);
     av_frame_unref(frame);
     if (!converted || chunk.bytes.empty())
         return;

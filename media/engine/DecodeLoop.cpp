@@ -8,6 +8,10 @@ namespace {
 // decoder's normal answers; anything else is a packet it could not decode.
 bool IsFailure(int result) { return result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_EOF; }
 
+// More damaged pictures than any decoder holds at once: draining gives up
+// rather than spin on a decoder that only fails.
+constexpr int kMaxFailuresWhileDraining = 256;
+
 } // namespace
 
 DecodeLoop::DecodeLoop(PacketSource& packets, StreamDecoder& decoder, const std::atomic<int>& currentSerial,
@@ -63,24 +67,33 @@ void DecodeLoop::Decode(const AVPacket* packet)
 void DecodeLoop::Drain()
 {
     decoder_.Send(nullptr);
-    ReceiveFrames();
+    // A damaged picture among the last ones fails only itself: a
+    // frame-threaded decoder still holds the pictures after it, and they
+    // come out on the following calls, up to the end of the stream.
+    int failuresWhileDraining = 0;
+    while (!Ended() && !abort_.load()) {
+        const int received = ReceiveFrames();
+        if (!IsFailure(received) || ++failuresWhileDraining > kMaxFailuresWhileDraining)
+            break;
+    }
     EndOfStream();
     // Ready for packets again should a seek follow the end.
     decoder_.Flush();
 }
 
-void DecodeLoop::ReceiveFrames()
+int DecodeLoop::ReceiveFrames()
 {
     while (!Ended()) {
         const int received = decoder_.Receive(frame_.get());
         if (received < 0) {
             if (IsFailure(received))
                 CountFailure(received);
-            return;
+            return received;
         }
         failuresInARow_ = 0;
         Offer(frame_.get());
     }
+    return 0;
 }
 
 void DecodeLoop::CountFailure(int error)

@@ -56,7 +56,9 @@ protected:
 private:
     void Decode(const AVPacket* packet);
     void Drain();
-    void ReceiveFrames();
+    // Hands on every frame the decoder has ready; returns the decoder's
+    // answer that ended the run (0 when the consumer has all it wants).
+    int ReceiveFrames();
     void CountFailure(int error);
     bool Ended() const { return givenUp_ || Finished(); }
 

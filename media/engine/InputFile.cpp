@@ -37,6 +37,9 @@ std::string OpenFailureReason(const std::string& path, int errorCode)
 // Packets read from the last key frame on when measuring where the picture
 // ends; enough for any sane distance between key frames.
 constexpr int kMaxPacketsAfterLastKeyFrame = 20000;
+// Files whose clock may jump are read whole up to this size to find their
+// length.
+constexpr std::int64_t kMaxContinuityScan_bytes = std::int64_t{256} << 20;
 // A point far past the end of any file, in microseconds.
 constexpr std::int64_t kFarPastTheEnd_us = std::int64_t{1} << 50;
 
@@ -76,6 +79,7 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, const std::a
         return nullptr;
     }
     file->ReadInfo();
+    file->continuity_ = std::make_unique<TimestampContinuity>(*raw, file->videoIndex_);
     return file;
 }
 
@@ -165,6 +169,10 @@ std::int64_t InputFile::FromPosition_us(std::int64_t position_us, AVRational tim
 std::int64_t InputFile::VideoDuration_us()
 {
     AVStream* video = VideoStream();
+    // Pieces joined end to end: the end of the last piece says nothing of
+    // the length; reading the file with its clock made continuous does.
+    if (const auto continuous = MeasureContinuousEnd_us())
+        return *continuous;
     if (video->duration > 0)
         return av_rescale_q(video->duration, video->time_base, AVRational{1, 1000000});
     // The container's header alone may be wrong (missing, infinite,
@@ -207,6 +215,37 @@ std::optional<std::int64_t> InputFile::MeasureVideoEnd_us()
     return std::nullopt;
 }
 
+std::optional<std::int64_t> InputFile::MeasureContinuousEnd_us()
+{
+    if (!(context_->iformat->flags & AVFMT_TS_DISCONT) || !context_->pb)
+        return std::nullopt;
+    const std::int64_t size = avio_size(context_->pb);
+    if (size <= 0 || size > kMaxContinuityScan_bytes)
+        return std::nullopt;
+    if (SeekToStart() < 0)
+        return std::nullopt;
+    AVStream* video = VideoStream();
+    const AVRational microseconds{1, 1000000};
+    TimestampContinuity continuity(*context_, video->index);
+    PacketPtr packet = MakePacket();
+    std::optional<std::int64_t> end_us;
+    while (packet && av_read_frame(context_.get(), packet.get()) >= 0) {
+        continuity.Adjust(*packet);
+        const std::int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (packet->stream_index == video->index && stamp != AV_NOPTS_VALUE) {
+            const std::int64_t packetEnd_us =
+                ToPosition_us(stamp, video->time_base) +
+                av_rescale_q(std::max<std::int64_t>(0, packet->duration), video->time_base, microseconds);
+            end_us = std::max(end_us.value_or(0), packetEnd_us);
+        }
+        av_packet_unref(packet.get());
+    }
+    SeekToStart();
+    if (end_us && *end_us > 0)
+        return end_us;
+    return std::nullopt;
+}
+
 int InputFile::SeekToKeyFrameBefore(std::int64_t position_us)
 {
     AVStream* video = VideoStream();
@@ -217,6 +256,8 @@ int InputFile::SeekToKeyFrameBefore(std::int64_t position_us)
     int result = avformat_seek_file(context_.get(), video->index, INT64_MIN, target, target, 0);
     if (result < 0)
         result = av_seek_frame(context_.get(), video->index, target, AVSEEK_FLAG_BACKWARD);
+    if (continuity_)
+        continuity_->Reset();
     return result;
 }
 
@@ -225,9 +266,17 @@ int InputFile::SeekToStart()
     int result = SeekToKeyFrameBefore(0);
     if (result < 0)
         result = av_seek_frame(context_.get(), -1, 0, AVSEEK_FLAG_BYTE);
+    if (continuity_)
+        continuity_->Reset();
     return result;
 }
 
-int InputFile::ReadPacket(AVPacket* packet) { return av_read_frame(context_.get(), packet); }
+int InputFile::ReadPacket(AVPacket* packet)
+{
+    const int result = av_read_frame(context_.get(), packet);
+    if (result >= 0 && continuity_)
+        continuity_->Adjust(*packet);
+    return result;
+}
 
 } // namespace media

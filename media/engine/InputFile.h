@@ -8,6 +8,7 @@
 
 #include "media/filters/FfmpegHandles.h"
 #include "media/engine/MediaInfo.h"
+#include "media/engine/TimestampContinuity.h"
 
 namespace media {
 
@@ -42,7 +43,9 @@ public:
     // Moves reading to the start of the file, by time or else by byte.
     int SeekToStart();
 
-    // Reads the next packet (FFmpeg's return code).
+    // Reads the next packet (FFmpeg's return code). Time stamps that start
+    // again or jump in the middle of the file (joined transport streams) are
+    // made continuous, for the player and the converter alike.
     int ReadPacket(AVPacket* packet);
 
     // Stops reading the sound stream (no device to play it); Info() still
@@ -55,8 +58,10 @@ private:
     void ReadInfo();
     std::int64_t VideoDuration_us();
     std::optional<std::int64_t> MeasureVideoEnd_us();
+    std::optional<std::int64_t> MeasureContinuousEnd_us();
 
     FormatContextPtr context_;
+    std::unique_ptr<TimestampContinuity> continuity_;
     int videoIndex_ = -1;
     int audioIndex_ = -1;
     std::int64_t origin_us_ = 0;

@@ -100,7 +100,7 @@ void PlaybackSession::OpenSound()
         return;
     }
     const AudioDeviceFormat& format = audio_.Format();
-    resampler_ = std::make_unique<AudioResampler>(format.sampleRate, format.channels);
+    resampler_ = std::make_unique<AudioResampler>(format.sampleRate, AV_SAMPLE_FMT_S16, format.channels);
     shared_.audioChunks = std::make_unique<AudioChunkQueue>(format.bytesPerSecond / 4, format.bytesPerSecond);
     audioLatency_us_ = static_cast<std::int64_t>(format.bufferBytes) * 2 * 1000000 / format.bytesPerSecond;
 }

@@ -60,10 +60,12 @@ private slots:
     void stopHoldsThePicture();
     void playAtTheEndStartsOver();
     void damagedMiddleIsSkipped();
+    void joinedPiecesPlayWhole();
     void closingWhilePlayingIsClean();
 
 private:
     QString Clip(const QString& name, const ClipOptions& options);
+    QString JoinedPieces();
     ClipFolder clips_;
 };
 
@@ -73,6 +75,39 @@ QString PlayerPlaybackTest::Clip(const QString& name, const ClipOptions& options
     const QString path = clips_.Clip(name, options, error);
     if (path.isEmpty())
         qWarning("%s", qPrintable(error));
+    return path;
+}
+
+// Two 2 s transport streams with sound joined byte by byte (`cat a.ts b.ts`):
+// the second piece's clock starts again in the middle of the file; its
+// pictures are numbered on from 50.
+QString PlayerPlaybackTest::JoinedPieces()
+{
+    const QString path = clips_.Path("joined.ts");
+    if (QFile::exists(path))
+        return path;
+    QByteArray joined;
+    for (int piece = 0; piece < 2; ++piece) {
+        const QString piecePath = clips_.Path(QString("piece%1.ts").arg(piece));
+        const QString error = testsupport::RunFfmpeg(
+            {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+             QString("nullsrc=s=160x120:r=25:d=4,%1,trim=start_frame=%2:end_frame=%3,setpts=PTS-STARTPTS")
+                 .arg(testsupport::FrameIndexPattern())
+                 .arg(50 * piece)
+                 .arg(50 * piece + 50),
+             "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2", "-c:v", "libx264", "-preset",
+             "ultrafast", "-c:a", "mp2", "-f", "mpegts", piecePath});
+        if (!error.isEmpty()) {
+            qWarning("%s", qPrintable(error));
+            return QString();
+        }
+        QFile file(piecePath);
+        if (file.open(QIODevice::ReadOnly))
+            joined += file.readAll();
+    }
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(joined) != joined.size())
+        return QString();
     return path;
 }
 
@@ -232,6 +267,25 @@ void PlayerPlaybackTest::damagedMiddleIsSkipped()
     QVERIFY(log.failures.isEmpty());
     // Pictures after the damage were shown.
     QVERIFY2(lastFrame >= 70, qPrintable(QString::number(lastFrame)));
+}
+
+// Joined pieces play as one clip of their whole length: the clock that
+// starts again mid-file is made continuous, so the second piece is neither
+// dropped as late nor shown at the first piece's times.
+void PlayerPlaybackTest::joinedPiecesPlayWhole()
+{
+    const QString path = JoinedPieces();
+    QVERIFY(!path.isEmpty());
+    media::MediaPlayer player;
+    PlayerEventLog log(player);
+    QVERIFY2(player.Open(path, Playing()), qPrintable(player.LastError()));
+    QCOMPARE((player.Info().duration_us + 500) / 1000, qint64(4000));
+    QTRY_VERIFY_WITH_TIMEOUT(log.HasState(PlayerState::Ended), 20000);
+    QCOMPARE(player.Position_us(), qint64(4000000));
+    QCOMPARE(ReadFrameIndex(player.CurrentImage()), 99);
+    QVERIFY(log.failures.isEmpty());
+    for (int i = 1; i < log.positions.size(); ++i)
+        QVERIFY(log.positions[i].position_us >= log.positions[i - 1].position_us);
 }
 
 void PlayerPlaybackTest::closingWhilePlayingIsClean()

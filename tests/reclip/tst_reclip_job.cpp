@@ -9,6 +9,7 @@
 #include "media/ffplayer/TFFPlayer.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -334,7 +335,16 @@ void ReclipJobTest::stopInTheMiddleEndsTheJobWithAPlayableResult()
     // The paused player follows the conversion: its positions say so.
     QVERIFY(QTest::qWaitFor([&] { return window->LabelStatus()->text().startsWith("Converting "); }, kJobTimeout_ms));
     QVERIFY(window->LastPTS() > 0);
-    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(result).size() > 0; }, kJobTimeout_ms));
+    // The output grows in a temporary file beside the result until the job
+    // ends.
+    const QDir folder = QFileInfo(result).dir();
+    const QStringList growing{"." + QFileInfo(result).fileName() + ".part-*"};
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QFileInfoList parts = folder.entryInfoList(growing, QDir::Files | QDir::Hidden);
+            return !parts.isEmpty() && parts.front().size() > 0;
+        },
+        kJobTimeout_ms));
     QVERIFY(window->StopConvertButton()->isVisible());
     window.NewLines();
     window.Click("StopConvertButton");
@@ -347,6 +357,7 @@ void ReclipJobTest::stopInTheMiddleEndsTheJobWithAPlayableResult()
     QCOMPARE(probed.videoCodec, QString("h264"));
     QVERIFY(probed.videoFrames > 0);
     QVERIFY2(probed.videoFrames < 30 * 25, qPrintable(QString::number(probed.videoFrames)));
+    QCOMPARE(folder.entryList(growing, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void ReclipJobTest::startDuringAJobLeavesItAlone()

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
         std::printf("media-convert %s\n", VANTOREL_VERSION);
         return 0;
     }
+    // A file-size limit then ends a write with an error that is reported,
+    // instead of ending the process with the output half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     media::StopSignals stopSignals;
     if (!stopSignals.Installed())

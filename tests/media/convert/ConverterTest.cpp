@@ -138,6 +138,66 @@ private:
         return path;
     }
 
+    // Two pieces of 2 s (50 frames at 25 fps, the second numbered on from
+    // 50) written as MPEG transport streams and joined byte by byte, as
+    // `cat a.ts b.ts` does: the second piece's clock starts again, and its
+    // size, pixel format and channels may differ from the first's.
+    QString JoinedPieces(const QString& name, const QStringList& sizes, const QStringList& pixelFormats,
+                         const QList<int>& channels)
+    {
+        const QString path = dir_.filePath(name + ".ts");
+        if (QFile::exists(path))
+            return path;
+        QByteArray joined;
+        for (int piece = 0; piece < 2; ++piece) {
+            const QString piecePath = dir_.filePath(QString("%1-%2.ts").arg(name).arg(piece));
+            const QString video = QString("nullsrc=s=%1:r=25:d=4,%2,trim=start_frame=%3:end_frame=%4,setpts=PTS-STARTPTS")
+                                      .arg(sizes[piece], testsupport::FrameIndexPattern())
+                                      .arg(50 * piece)
+                                      .arg(50 * piece + 50);
+            const QString error = testsupport::RunFfmpeg(
+                {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", video, "-f", "lavfi", "-i",
+                 "sine=frequency=440:sample_rate=48000:duration=2", "-c:v", "libx264", "-preset", "ultrafast",
+                 "-pix_fmt", pixelFormats[piece], "-c:a", "ac3", "-ac", QString::number(channels[piece]), "-f",
+                 "mpegts", piecePath});
+            if (!error.isEmpty())
+                qWarning("%s", qPrintable(error));
+            QFile file(piecePath);
+            if (file.open(QIODevice::ReadOnly))
+                joined += file.readAll();
+        }
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(joined);
+        return path;
+    }
+
+    // A clip of 75 PNG pictures whose picture `damaged` has its header
+    // chunk renamed: that picture cannot be decoded, every other one can.
+    QString ClipWithOneDamagedPicture(int damaged)
+    {
+        const QString path = dir_.filePath(QString("one-damaged-%1.mkv").arg(damaged));
+        if (QFile::exists(path))
+            return path;
+        ClipOptions options;
+        options.videoCodec = "png";
+        options.pixelFormat = "rgb24";
+        options.seconds = 3;
+        QFile source(Clip("png-source.mkv", options));
+        if (!source.open(QIODevice::ReadOnly))
+            return path;
+        QByteArray bytes = source.readAll();
+        qsizetype at = -1;
+        for (int picture = 0; picture <= damaged; ++picture)
+            at = bytes.indexOf("IHDR", at + 1);
+        if (at >= 0)
+            bytes.replace(at, 4, "IHDX");
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+        return path;
+    }
+
     // Adds a task, sets its output and runs it to its end.
     QString Convert(const QString& in, const TInputOptions& input, const TOutputOptions& output, Run& run)
     {
@@ -611,6 +671,77 @@ private slots:
         QVERIFY2(probed.duration_s * 1e6 <= run.progress.last().CurrentDuration + 500000,
                  qPrintable(QString("%1 s written, progress at %2 us").arg(probed.duration_s).arg(run.progress.last().CurrentDuration)));
         QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 0)), 0);
+    }
+
+    void joinedPieces_data()
+    {
+        QTest::addColumn<QStringList>("sizes");
+        QTest::addColumn<QStringList>("pixelFormats");
+        QTest::addColumn<QList<int>>("channels");
+        QTest::newRow("clock starts again") << QStringList{"160x120", "160x120"}
+                                            << QStringList{"yuv420p", "yuv420p"} << QList<int>{2, 2};
+        QTest::newRow("5.1 sound, then stereo") << QStringList{"160x120", "160x120"}
+                                                << QStringList{"yuv420p", "yuv420p"} << QList<int>{6, 2};
+        QTest::newRow("stereo sound, then 5.1") << QStringList{"160x120", "160x120"}
+                                                << QStringList{"yuv420p", "yuv420p"} << QList<int>{2, 6};
+        QTest::newRow("picture grows") << QStringList{"160x120", "320x240"} << QStringList{"yuv420p", "yuv420p"}
+                                       << QList<int>{2, 2};
+        QTest::newRow("picture shrinks") << QStringList{"320x240", "160x120"} << QStringList{"yuv420p", "yuv420p"}
+                                         << QList<int>{2, 2};
+        QTest::newRow("4:2:0, then 4:2:2") << QStringList{"160x120", "160x120"}
+                                           << QStringList{"yuv420p", "yuv422p"} << QList<int>{2, 2};
+    }
+
+    // Pieces of broadcast recordings joined end to end convert whole, as the
+    // ffmpeg command converts them: 4 s of picture and sound, the output at
+    // the first piece's size, each picture the one of its time.
+    void joinedPieces()
+    {
+        QFETCH(QStringList, sizes);
+        QFETCH(QStringList, pixelFormats);
+        QFETCH(QList<int>, channels);
+        const QString name = QString("joined-%1-%2-%3-%4").arg(sizes.join('-'), pixelFormats.join('-')).arg(channels[0]).arg(channels[1]);
+        const QString in = JoinedPieces(name, sizes, pixelFormats, channels);
+        const QString out = dir_.filePath(name + ".mp4");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "libx264";
+        output.AudioCodec = "aac";
+        output.AudioChannels = 2;
+        output.AudioSampleRate = 44100;
+        Run run;
+        QCOMPARE(Convert(in, Input(), output, run), QString());
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+
+        const converttest::Probed probed = converttest::Probe(out);
+        QCOMPARE(probed.error, QString());
+        QCOMPARE(probed.videoPackets, 100);
+        const QStringList first = sizes[0].split('x');
+        QCOMPARE(probed.video["width"].toInt(), first[0].toInt());
+        QCOMPARE(probed.video["height"].toInt(), first[1].toInt());
+        QCOMPARE(probed.audio["channels"].toInt(), 2);
+        const double sound_s = probed.audio["duration"].toString().toDouble();
+        QVERIFY2(qAbs(sound_s - 4.0) < 0.1, qPrintable(QString("%1 s of sound").arg(sound_s)));
+        for (int picture : {0, 49, 50, 75, 99})
+            QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, picture)), picture);
+    }
+
+    // A picture that cannot be decoded among the last ones costs only
+    // itself: the pictures after it, still inside the frame-threaded
+    // decoder when the input ends, are converted too.
+    void damagedPictureNearTheEnd()
+    {
+        const QString in = ClipWithOneDamagedPicture(73);
+        const QString out = dir_.filePath("damaged-tail.mkv");
+        TOutputOptions output = Output(out);
+        output.VideoCodec = "ffv1";
+        Run run;
+        QCOMPARE(Convert(in, Input(), output, run), QString());
+        QVERIFY2(!run.ends[0].Exception, qPrintable(run.ends[0].ExceptionMsg));
+        QCOMPARE(converttest::Probe(out).videoPackets, 75);
+        // The damaged picture's time shows the one before it.
+        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 72)), 72);
+        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 73)), 72);
+        QCOMPARE(testsupport::ReadFrameIndex(converttest::Picture(out, 74)), 74);
     }
 
     // An output path that leads to a device (here /dev/full through a link)
