@@ -128,10 +128,17 @@ public:
     // none (TForm1_sizelimit.cpp).
     void GifSizeLimit1Click();
 
+    // The keys Left and Right (TForm1_keys.cpp): one frame back or forward.
+    void FrameStepLeft();
+    void FrameStepRight();
+
     // --- operations -------------------------------------------------------
     // Moves the position by `step` ms (not clamped) and leaves the video
     // paused; a step asked for while one runs is dropped.
     void PlayerStep(int step);
+    // Moves one frame back (`direction` < 0) or forward from the frame shown
+    // and leaves the video paused; a step asked for while one runs is dropped.
+    void PlayerFrameStep(int direction);
     // The player's Pause, with its own failure report.
     void PausePlayer() override;
     void SetClipStart(qint32 time_ms);
@@ -209,6 +216,7 @@ protected:
     void OpenDroppedFile(const QString& path) override;
     void OpenFileFromCommandLine(const QString& path) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Layout: every control with its caption, hint and handler.
@@ -220,6 +228,8 @@ private:
     void BuildRecordingButtons();
     void BuildMenus();
     void ConnectHandlers();
+    // The command of a key outside the fields; false when the key has none.
+    bool RunKeyCommand(int key, Qt::KeyboardModifiers modifiers);
 
     // Open Video, after the file is known.
     bool AcceptVideo(const QString& path);

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,6 +280,12 @@ void TForm1::BuildMenus()
     control->addSeparator();
     GifSizeLimit1_ = MakeAction(this, "GifSizeLimit1", QStringLiteral("GIF Size Limit..."));
     control->addAction(GifSizeLimit1_);
+
+    // The keys of TForm1_keys.cpp that run the same commands.
+    shell::ShowKeyInMenu(Openvideo1_, QKeySequence(Qt::CTRL | Qt::Key_O));
+    shell::ShowKeyInMenu(Play1_, QKeySequence(Qt::Key_Space));
+    shell::ShowKeyInMenu(Pause1_, QKeySequence(Qt::Key_Space));
+    shell::ShowKeyInMenu(StartConverting1_, QKeySequence(Qt::Key_Return));
 }
 
 void TForm1::ConnectHandlers()

@@ -1,6 +1,7 @@
 #include "shell/NamedControls.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QRect>
 
@@ -34,6 +35,12 @@ QAction* MakeAction(QObject* parent, const char* name, const QString& caption)
     auto* action = new QAction(caption, parent);
     action->setObjectName(QLatin1String(name));
     return action;
+}
+
+void ShowKeyInMenu(QAction* action, const QKeySequence& keys)
+{
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
 }
 
 } // namespace shell

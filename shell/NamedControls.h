@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAction;
+class QKeySequence;
 class QObject;
 class QPushButton;
 class QRect;
@@ -27,5 +28,10 @@ StartStopButtons MakeStartStopButtons(QWidget* parent, const QRect& place, const
 
 // A menu command with its caption.
 QAction* MakeAction(QObject* parent, const char* name, const QString& caption);
+
+// Shows `keys` beside the command in its menu. The window's own key handler
+// runs the command (so a key typed into a field stays there); the keys act on
+// the action only while its open menu has the keyboard.
+void ShowKeyInMenu(QAction* action, const QKeySequence& keys);
 
 } // namespace shell
