@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ProgramContext.h"
+#include "shell/TerminationSignal.h"
 
 #include <QApplication>
 
@@ -18,7 +19,7 @@ void CreateForms(ProgramWindow& form1);
 
 // A program's entry: the application, the main window first (its creation
 // steps run in its constructor), then the other windows, then the event loop
-// until the main window closes.
+// until the main window closes (also on SIGTERM or SIGINT).
 template <class MainWindow>
 int RunProgram(int& argc, char* argv[])
 {
@@ -26,6 +27,9 @@ int RunProgram(int& argc, char* argv[])
     PrepareApplication(app);
     MainWindow form1(ProgramContext::Real(QApplication::arguments()));
     CreateForms(form1);
+    form1.EndProgramOnClose();
+    // Asked to end by the system, the program closes as its Exit does.
+    const TerminationSignal termination(form1);
     form1.show();
     return QApplication::exec();
 }
