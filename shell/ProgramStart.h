@@ -17,21 +17,30 @@ void PrepareApplication(QApplication& app);
 // until it goes.
 void CreateForms(ProgramWindow& form1);
 
-// A program's entry: the application, the main window first (its creation
-// steps run in its constructor), then the other windows, then the event loop
-// until the main window closes (also on SIGTERM or SIGINT).
-template <class MainWindow>
-int RunProgram(int& argc, char* argv[])
+// The main window first (its creation steps run in its constructor), then
+// the other windows, then the event loop until the main window closes (also
+// on SIGTERM or SIGINT). `shown` runs once the window is shown.
+template <class MainWindow, class Shown = void (*)(MainWindow&)>
+int RunMainWindow(const ProgramContext& context, Shown shown = [](MainWindow&) {})
 {
-    QApplication app(argc, argv);
-    PrepareApplication(app);
-    MainWindow form1(ProgramContext::Real(QApplication::arguments()));
+    MainWindow form1(context);
     CreateForms(form1);
     form1.EndProgramOnClose();
     // Asked to end by the system, the program closes as its Exit does.
     const TerminationSignal termination(form1);
     form1.show();
+    shown(form1);
     return QApplication::exec();
+}
+
+// A program's entry: the application, then its main window on the real
+// dialogs and desktop.
+template <class MainWindow>
+int RunProgram(int& argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    PrepareApplication(app);
+    return RunMainWindow<MainWindow>(ProgramContext::Real(QApplication::arguments()));
 }
 
 } // namespace shell
