@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <functional>
@@ -123,6 +124,8 @@ void TForm1::ConnectSettingLists()
 {
     // The resolution list takes any W*H text besides its items.
     cmbResolution_->setEditable(true);
+    // The field the list makes for typing is written as its neighbours are.
+    cmbResolution_->lineEdit()->setFont(cmbFrameRate_->font());
     connect(cmbProfile_, &QComboBox::activated, this, &TForm1::cmbProfileClick);
 
     const std::pair<QComboBox*, const char*> closeUpLines[] = {
@@ -139,6 +142,8 @@ void TForm1::ConnectSettingLists()
     for (const auto& [list, line] : closeUpLines) {
         const QString text = QString::fromLatin1(line);
         new CloseUpWatcher(list, [this, text] { LogEvent(text); });
+        // A closed list may cut its text; the whole of it shows on hover.
+        connect(list, &QComboBox::currentTextChanged, list, [list](const QString& shown) { list->setToolTip(shown); });
     }
 }
 
