@@ -338,7 +338,7 @@ void ReclipJobTest::stopInTheMiddleEndsTheJobWithAPlayableResult()
     const QString result = window->JobOutput().FileName;
     // The paused player follows the conversion: its positions say so.
     QVERIFY(QTest::qWaitFor([&] { return window->LabelStatus()->text().startsWith("Converting "); }, kJobTimeout_ms));
-    QVERIFY(window->LastPTS() > 0);
+    QVERIFY(QTest::qWaitFor([&] { return window->LastPTS() > 0; }, kJobTimeout_ms));
     QVERIFY(QTest::qWaitFor([&] { return QFileInfo(result).size() > 0; }, kJobTimeout_ms));
     QVERIFY(window->StopConvertButton()->isVisible());
     window.NewLines();
