@@ -1,5 +1,6 @@
 #include "shell/TerminationSignal.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -69,6 +70,8 @@ void TerminationSignal::Arrived()
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
     window_.close();
+    // Asked to end, the program ends, even if its window had closed before.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace shell

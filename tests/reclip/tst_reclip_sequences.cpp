@@ -403,6 +403,40 @@ void StartWithAGarbledProfileFile(Sequence& s)
     QVERIFY2(output.contains("modal ErrorForm Error setting profile"), qPrintable(output));
 }
 
+// The delivered profiles with the first one's frame rate replaced.
+QByteArray FormatsWithFrameRate(const QByteArray& frameRate)
+{
+    QByteArray text = DeliveredFormats();
+    for (char& byte : text) {
+        byte = static_cast<char>(255 - static_cast<unsigned char>(byte));
+    }
+    const qsizetype at = text.indexOf(" frame_rate=\"");
+    const qsizetype value = at + qsizetype(sizeof(" frame_rate=\"") - 1);
+    text.replace(value, text.indexOf('"', value) - value, frameRate);
+    for (char& byte : text) {
+        byte = static_cast<char>(255 - static_cast<unsigned char>(byte));
+    }
+    return text;
+}
+
+// Start on a profile whose frame rate no list holds: its reports are
+// answered with OK and the program ends.
+Steps StartWithAFrameRateOf(const QByteArray& frameRate)
+{
+    return [frameRate](Sequence& s) {
+        const QString folder = ProgramFolder(s, FormatsWithFrameRate(frameRate));
+        QVERIFY(!folder.isEmpty());
+        QProcess driver;
+        driver.start(DriverPath(), {folder, "start", s.ShortClip()});
+        QVERIFY2(driver.waitForStarted(), qPrintable(driver.errorString()));
+        QVERIFY(driver.waitForFinished(kJobTimeout_ms));
+        const QString output = QString::fromUtf8(driver.readAllStandardOutput());
+        QCOMPARE(driver.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(output.contains("event loop ended 0"), qPrintable(output));
+        QVERIFY2(output.contains("modal ErrorForm "), qPrintable(output));
+    };
+}
+
 } // namespace
 
 void ReclipSequencesTest::sequences_data()
@@ -426,6 +460,9 @@ void ReclipSequencesTest::sequences_data()
     QTest::newRow("SIGTERM during a job (process)") << Steps(SigtermDuringAJob) << End::Refused;
     QTest::newRow("Start with a garbled Formats.dat (process)") << Steps(StartWithAGarbledProfileFile)
                                                                 << End::Refused;
+    QTest::newRow("Start on a frame rate of 0 (process)") << StartWithAFrameRateOf("0") << End::Refused;
+    QTest::newRow("Start on a frame rate of 14 digits (process)")
+        << StartWithAFrameRateOf("12345678901234") << End::Refused;
 }
 
 void ReclipSequencesTest::sequences()
