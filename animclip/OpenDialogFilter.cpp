@@ -1,14 +1,13 @@
 #include "animclip/OpenDialogFilter.h"
 
+#include "shell/OpenDialogFilter.h"
+
 #include <array>
 
 namespace animclip {
 namespace {
 
-struct VideoFormat {
-    const char* name;
-    const char* pattern;
-};
+using VideoFormat = shell::VideoFileType;
 
 constexpr std::array kVideoFormats{
     VideoFormat{"AVI files", "*.avi"},
@@ -23,17 +22,8 @@ constexpr std::array kVideoFormats{
 
 QString OpenDialogFilter()
 {
-    QString filter = QStringLiteral("All Supported Video Formats |");
-    for (const VideoFormat& format : kVideoFormats) {
-        filter += QLatin1String(format.pattern) + u';';
-    }
-    filter += QStringLiteral("|Any Other Video Format (Codec Required)|*.*");
-    for (const VideoFormat& format : kVideoFormats) {
-        const QLatin1String pattern(format.pattern);
-        filter += u'|' + QLatin1String(format.name) + QStringLiteral(" (") + pattern + QStringLiteral(")|") + pattern +
-                  u';';
-    }
-    return filter;
+    return shell::BuildOpenDialogFilter(QStringLiteral("All Supported Video Formats "), kVideoFormats,
+                                        QStringLiteral("|Any Other Video Format (Codec Required)|*.*"));
 }
 
 } // namespace animclip

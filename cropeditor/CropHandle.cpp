@@ -41,10 +41,14 @@ void CropHandle::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     if (bevelled_) {
+        // A dark outline keeps the white handle in sight on bright
+        // pictures; the raised bevel sits inside it.
+        painter.setPen(QColor(32, 32, 32));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
         QPalette bevel;
         bevel.setColor(QPalette::Light, Qt::white);
         bevel.setColor(QPalette::Dark, QColor(128, 128, 128));
-        qDrawShadePanel(&painter, rect(), bevel, /*sunken=*/false, /*lineWidth=*/1);
+        qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), bevel, /*sunken=*/false, /*lineWidth=*/1);
     }
 }
 

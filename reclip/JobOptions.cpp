@@ -3,6 +3,8 @@
 #include "reclip/ChoiceList.h"
 #include "shell/Round.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -88,9 +90,20 @@ Edges Fitting(int tw, int th, int cw, int ch)
     return padding;
 }
 
+bool IsFileExtension(const QString& ext)
+{
+    static const QRegularExpression kExtension(QStringLiteral("^\\.[A-Za-z0-9]+$"));
+    return kExtension.match(ext).hasMatch();
+}
+
 void FillJobOptions(const JobSettings& settings, media::TInputOptions& JobInput, media::TOutputOptions& JobOutput)
 {
     const TFormat& p = settings.Profile;
+    // The extension is joined into the result's path: anything but a dot
+    // and letters or digits could name a file elsewhere.
+    if (!IsFileExtension(p.FormatExt)) {
+        throw JobOptionError("the profile's file extension is not a plain extension: " + p.FormatExt.toStdString());
+    }
 
     JobOutput.FileName = settings.ResultFolder + QStringLiteral("/out") + p.FormatExt;
     JobOutput.FileExt = p.FormatExt;

@@ -53,6 +53,9 @@ struct Edges {
     friend bool operator==(const Edges&, const Edges&) = default;
 };
 
+// A dot followed by letters and digits only, such as ".mp4".
+bool IsFileExtension(const QString& ext);
+
 // A decimal integer; anything else throws JobOptionError.
 int StrToInt(const QString& text);
 

@@ -1,14 +1,13 @@
 #include "reclip/OpenDialogFilter.h"
 
+#include "shell/OpenDialogFilter.h"
+
 #include <array>
 
 namespace reclip {
 namespace {
 
-struct VideoFileType {
-    const char* description;
-    const char* patterns;
-};
+using shell::VideoFileType;
 
 constexpr std::array VideoFileTypes{
     VideoFileType{"MOD files", "*.mod"},
@@ -34,16 +33,7 @@ constexpr std::array VideoFileTypes{
 
 QString OpenDialogFilter()
 {
-    QString filter = QStringLiteral("All Supported Formats |");
-    for (const VideoFileType& type : VideoFileTypes) {
-        filter += QLatin1String(type.patterns) + u';';
-    }
-    for (const VideoFileType& type : VideoFileTypes) {
-        const QLatin1String patterns(type.patterns);
-        filter += u'|' + QLatin1String(type.description) + QStringLiteral(" (") + patterns + QStringLiteral(")|") +
-                  patterns + u';';
-    }
-    return filter;
+    return shell::BuildOpenDialogFilter(QStringLiteral("All Supported Formats "), VideoFileTypes);
 }
 
 } // namespace reclip

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QTimer>
 
 namespace reclip {
 namespace {
@@ -33,6 +34,7 @@ TForm1::TForm1(const shell::ProgramContext& context)
     ConnectHandlers();
     setAcceptDrops(true);
     dlgOpen().Title = QStringLiteral("Open Video File");
+    IdleTitle_ = windowTitle();
 
     FormCreate();
 }
@@ -70,13 +72,17 @@ void TForm1::ProgramShow()
     dlgOpen().FilterIndex = 1;
     FillProfileList();
     PlaceTrimHandles();
+    QTimer::singleShot(0, this, &TForm1::WarnAboutProfileFile);
     // The playback keys work from the start.
     VideoViewPanel_->setFocus();
 }
 
 void TForm1::ProgramClose()
 {
-    FFPlayer_->Stop(true);
+    // A running job is stopped as Stop does, so its file is closed whole
+    // before the settings are written.
+    StopPlayback();
+    StopConversionJob();
 }
 
 // --- crop editor host -------------------------------------------------------

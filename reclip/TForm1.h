@@ -94,8 +94,9 @@ public:
     // --- opening ----------------------------------------------------------
     void OpenButtonClick();
     // Loads the player module on first use, sets the preview filters and
-    // opens `filename` into the video panel. Failures are reported.
-    void OpenVideo(const QString& filename);
+    // opens `filename` into the video panel. Failures are reported and the
+    // window is left as with no video; false then.
+    bool OpenVideo(const QString& filename);
     // Opens `path` as Open Video does after its dialog; dropped files come
     // in here too.
     void OpenVideoFile(const QString& path);
@@ -176,6 +177,11 @@ public:
     const media::TOutputOptions& JobOutput() const { return JobOutput_; }
     // Empty until the first job of the run starts.
     const QString& ResultFolder() const { return ResultFolder_; }
+    // The file of the last job of this run that ended (finished or stopped);
+    // empty before that, during a job, and after a failed one.
+    const QString& Result() const { return Result_; }
+    // From a job's start until the encoder's end of its last task.
+    bool JobRunning() const { return JobRunning_; }
 
     // --- state ------------------------------------------------------------
     const MainState& State() const { return state_; }
@@ -280,6 +286,17 @@ private:
         RefuseOpen(shell::clm::MessageOf(mark, values...), shell::clm::CodeOf(mark));
     }
     bool LoadPlayerLibraries();
+    // After a failed open: the window as with no video.
+    void ForgetVideo();
+    // Ends a Start whose report closed the window.
+    bool StartGoesOn() const { return !Closing(); }
+    // The job's share of the window's title and status while it runs.
+    void ShowJobProgress(const media::TProgressInfo& info);
+    void EndJobDisplay();
+    // The result's extension, or the selected profile's before a result.
+    QString SaveExtension() const;
+    // A warning when the profile file gave nothing usable, shown at start.
+    void WarnAboutProfileFile();
     bool RegisterLiveCells();
     // A file has been chosen in the open dialog.
     bool FileChosen() const;
@@ -325,6 +342,13 @@ private:
     media::TInputOptions JobInput_;
     media::TOutputOptions JobOutput_;
     QString ResultFolder_;
+    QString Result_;
+    bool JobRunning_ = false;
+    // Wall time of the running job, for the time left in the title.
+    qint64 JobStartedMs_ = 0;
+    QString IdleTitle_;
+    // Set while reading the profiles when Formats.dat gave nothing usable.
+    bool ProfileFileGarbled_ = false;
     // The input time the encoder has reached, where the player was last
     // sent, and a target that waits while the player is still seeking (a
     // newer one replaces it).

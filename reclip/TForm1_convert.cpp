@@ -8,16 +8,22 @@
 #include "shell/Desktop.h"
 #include "shell/Round.h"
 #include "shell/StandardFolders.h"
+#include "shell/TimeText.h"
+#include "shell/CaptionBar.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QDateTime>
 #include <QSpinBox>
+#include <QStorageInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace reclip {
@@ -25,6 +31,24 @@ namespace {
 
 const QString kNoResultToPreview = QStringLiteral("There is no FLV yet. Please convert before to preview!");
 const QString kNoResultToSave = QStringLiteral("There is no FLV yet. Please convert before to save!");
+const QString kStillConverting =
+    QStringLiteral("The conversion is still running. Please wait until it is done, or stop it.");
+
+// A folder a save dialog may start in and a file may be saved to: an
+// existing, writable folder on an ordinary file system (not one the kernel
+// makes up, such as /proc, whose files block a reader).
+bool OrdinaryWritableFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isDir() || !info.isWritable()) {
+        return false;
+    }
+    static const QList<QByteArray> kernelFileSystems{"proc",   "sysfs",    "devtmpfs", "devpts",  "debugfs",
+                                                     "tracefs", "securityfs", "cgroup", "cgroup2", "pstore",
+                                                     "bpf",    "configfs", "fusectl",  "mqueue", "binfmt_misc"};
+    const QStorageInfo storage(path);
+    return storage.isValid() && !kernelFileSystems.contains(storage.fileSystemType());
+}
 
 // The folder `path`, made when it is missing; true when it exists afterwards.
 bool MakeFolder(const QString& path)
@@ -92,11 +116,18 @@ media::TFFEncoder& TForm1::FFVCL()
 
 QString TForm1::ResultFile() const
 {
-    const int index = cmbProfile_->currentIndex();
-    if (ResultFolder_.isEmpty() || index < 0 || index >= static_cast<int>(Profiles_.size())) {
-        return {};
+    return Result_;
+}
+
+QString TForm1::SaveExtension() const
+{
+    if (!Result_.isEmpty()) {
+        return QStringLiteral(".") + QFileInfo(Result_).suffix();
     }
-    return ResultFolder_ + QStringLiteral("/out") + Profiles_[static_cast<std::size_t>(index)].FormatExt;
+    const int index = cmbProfile_->currentIndex();
+    return index >= 0 && index < static_cast<int>(Profiles_.size())
+               ? Profiles_[static_cast<std::size_t>(index)].FormatExt
+               : QString();
 }
 
 void TForm1::StartConvertButtonClick()
@@ -113,6 +144,10 @@ void TForm1::StartConvertButtonClick()
         StopButtonClick();
     }
     StoreComboChoices();
+    // A report the user confirmed has closed the window: nothing starts.
+    if (!StartGoesOn()) {
+        return;
+    }
 
     FFVCL().ClearTasks();
     media::InitInputOptions(JobInput_);
@@ -125,7 +160,7 @@ void TForm1::StartConvertButtonClick()
         ReportError(shell::clm::CLM_OutDir);
     }
 
-    if (!FillOptionBlock()) {
+    if (!StartGoesOn() || !FillOptionBlock()) {
         return;
     }
     FFVCL().Start(1);
@@ -174,6 +209,9 @@ bool TForm1::FillOptionBlock()
         }
 
         StopConvertButton_->show();
+        JobRunning_ = true;
+        Result_.clear();
+        JobStartedMs_ = QDateTime::currentMSecsSinceEpoch();
         SetStatus(QStringLiteral("Status: Converting..."), Qt::red);
         FFPlayer_->SetMute(true);
         PlayButtonClick();
@@ -188,6 +226,11 @@ bool TForm1::FillOptionBlock()
         }
     } catch (const std::exception&) {
         ReportError(shell::clm::CLM_SetOutParameters);
+        // A task whose options are not all set is not run: a failure the
+        // user was told of must not be followed by a conversion.
+        if (!JobRunning_) {
+            return false;
+        }
     }
     return true;
 }
@@ -195,6 +238,7 @@ bool TForm1::FillOptionBlock()
 void TForm1::FFVCLProgress(const media::TProgressInfo& AInfo)
 {
     ProgressPTS_ = JobInput_.TimeStart > 0 ? JobInput_.TimeStart + AInfo.CurrentDuration : AInfo.CurrentDuration;
+    ShowJobProgress(AInfo);
     if (ProgressPTS_ == LastProgressSeek_) {
         return;
     }
@@ -216,15 +260,54 @@ void TForm1::SendPlayerToProgress()
     FFPlayer_->Seek(target, media::sfKeyFrame, false);
 }
 
+void TForm1::ShowJobProgress(const media::TProgressInfo& info)
+{
+    if (!JobRunning_) {
+        return;
+    }
+    // The converted time, whatever picture the player can show for it.
+    LabelStatus_->setText(QStringLiteral("Converting ") + shell::Int64toTimeString(ProgressPTS_) +
+                          QStringLiteral(" / ") + shell::Int64toTimeString(state_.FDuration));
+    const qint64 total = info.TotalDuration > 0 ? info.TotalDuration : JobOutput_.TimeLength;
+    if (total <= 0 || info.CurrentDuration <= 0) {
+        return;
+    }
+    const qint64 done = std::min(info.CurrentDuration, total);
+    const int percent = static_cast<int>(done * 100 / total);
+    const qint64 elapsed_ms = QDateTime::currentMSecsSinceEpoch() - JobStartedMs_;
+    const qint64 left_ms = elapsed_ms * (total - done) / done;
+    const QString title = QStringLiteral("%1% - %2 left - ").arg(percent).arg(shell::Int64toTimeString(left_ms * 1000)) +
+                          IdleTitle_;
+    setWindowTitle(title);
+    Caption()->SetCaption(title);
+}
+
+void TForm1::EndJobDisplay()
+{
+    JobRunning_ = false;
+    PendingProgressSeek_.reset();
+    setWindowTitle(IdleTitle_);
+    Caption()->SetCaption(IdleTitle_);
+}
+
 void TForm1::FFVCLTerminate(const media::TTerminateInfo& AInfo)
 {
     if (AInfo.TaskIndex >= 0 && FFVCL().TasksCount() == AInfo.TaskIndex + 1) {
-        PendingProgressSeek_.reset();
+        EndJobDisplay();
+        // A failed job has no result; a finished or stopped one has.
+        const QString result = JobOutput_.FileName;
+        Result_ = AInfo.Exception ? QString() : result;
         SetStatus(QStringLiteral("Status: Conversion done"), Qt::black);
         LogEvent(QStringLiteral("-> Conversion complete."));
         StopConvertButton_->hide();
         FFPlayer_->Stop(false);
-        DesktopSeam().OpenUrl(QUrl::fromLocalFile(JobOutput_.FileName));
+        if (!Result_.isEmpty()) {
+            LogEvent(QStringLiteral("-> Result file: ") + QDir::toNativeSeparators(Result_));
+            if (!DesktopSeam().OpenUrl(QUrl::fromLocalFile(Result_))) {
+                ShowWarning(QStringLiteral("The result could not be opened with its associated program: ") +
+                            QDir::toNativeSeparators(Result_));
+            }
+        }
     }
     if (AInfo.Exception) {
         ReportError(shell::clm::CLM_FFVCLException, AInfo.ExceptionMsg);
@@ -241,6 +324,10 @@ void TForm1::StopConversionJob()
 void TForm1::PreviewButtonClick()
 {
     LogEvent(QStringLiteral("-> Preview is clicked"));
+    if (JobRunning_) {
+        ShowWarning(kStillConverting);
+        return;
+    }
     try {
         const QString result = ResultFile();
         if (!result.isEmpty() && QFileInfo(result).isFile()) {
@@ -256,20 +343,35 @@ void TForm1::PreviewButtonClick()
 void TForm1::SaveButtonClick()
 {
     LogEvent(QStringLiteral("-> Save As... clicked"));
-    const int index = cmbProfile_->currentIndex();
-    const QString ext = index >= 0 && index < static_cast<int>(Profiles_.size())
-                            ? Profiles_[static_cast<std::size_t>(index)].FormatExt
-                            : QString();
+    if (JobRunning_) {
+        ShowWarning(kStillConverting);
+        return;
+    }
+    const QString ext = SaveExtension();
     shell::FileDialog& dialog = dlgSave();
+    const QString keptFolder = dialog.FileName.isEmpty() ? dialog.InitialDir : QFileInfo(dialog.FileName).path();
+    if (!OrdinaryWritableFolder(keptFolder)) {
+        dialog.FileName.clear();
+        dialog.InitialDir = GetSpecialPath(shell::folder_id::Documents);
+    }
+    // The folder of the last successful save is kept; a failed or cancelled
+    // one leaves it as it was.
+    const shell::FileDialog kept = dialog;
     dialog.mode = shell::FileDialog::Mode::Save;
     dialog.Title = QStringLiteral("Save file");
     dialog.Filter = QStringLiteral("*") + ext + QStringLiteral("|*") + ext;
     if (!DialogsSeam().Execute(dialog, this)) {
+        dialog = kept;
         return;
     }
-    const QString target = dialog.FileName;
+    QString target = dialog.FileName;
+    if (QFileInfo(target).suffix().isEmpty() && !ext.isEmpty()) {
+        // A typed name without a type gets the result's.
+        target += ext;
+    }
     const QString result = ResultFile();
     if (result.isEmpty() || !QFileInfo(result).isFile()) {
+        dialog = kept;
         ShowWarning(kNoResultToSave);
         return;
     }
@@ -280,9 +382,11 @@ void TForm1::SaveButtonClick()
         copied = false;
     }
     if (!copied) {
+        dialog = kept;
         ReportError(shell::clm::CLM_FLVCopy, target);
         return;
     }
+    dialog.FileName = target;
     DialogsSeam().ShowMessage(this, QStringLiteral("Vantorel"),
                               QStringLiteral("Flash Video was successfully saved to ") + target,
                               shell::MessageKind::Information);

@@ -383,7 +383,7 @@ void TForm1::ConnectHandlers()
     connect(Stop1_, &QAction::triggered, this, &TForm1::StopButtonClick);
     // "Snapshot" of the Control menu stops the conversion; the snapshots are
     // in the video panel's own menu.
-    connect(Snapshot1_, &QAction::triggered, this, &TForm1::StopConvertButtonClick);
+    connect(Snapshot1_, &QAction::triggered, this, &TForm1::SnapShotButtonClick);
     connect(StartConverting1_, &QAction::triggered, this, &TForm1::StartConvertButtonClick);
 
     connect(SnapShotButton_, &QAction::triggered, this, &TForm1::SnapShotButtonClick);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFrame>
+#include <QSlider>
 
 #include <exception>
 
@@ -29,8 +30,9 @@ void TForm1::OpenButtonClick()
     }
     GettingStartedPanel()->hide();
     state_.FileJustOpened = true;
-    OpenVideo(dlgOpen().FileName);
-    SetStatus(QStringLiteral("Status: Ready to convert"), Qt::black);
+    if (OpenVideo(dlgOpen().FileName)) {
+        SetStatus(QStringLiteral("Status: Ready to convert"), Qt::black);
+    }
 }
 
 void TForm1::OpenVideoFile(const QString& path)
@@ -39,19 +41,40 @@ void TForm1::OpenVideoFile(const QString& path)
     dlgOpen().Files = QStringList{path};
     GettingStartedPanel()->hide();
     state_.FileJustOpened = true;
-    OpenVideo(path);
-    SetStatus(QStringLiteral("Status: Ready to convert"), Qt::black);
+    if (OpenVideo(path)) {
+        SetStatus(QStringLiteral("Status: Ready to convert"), Qt::black);
+    }
 }
 
-void TForm1::OpenVideo(const QString& filename)
+bool TForm1::OpenVideo(const QString& filename)
 {
     if (!LoadPlayerLibraries()) {
-        return;
+        ForgetVideo();
+        return false;
     }
     UpdateVideoFilters();
     if (!FFPlayer_->Open(filename, VideoViewPanel_, false)) {
         RefuseOpen(shell::clm::CLM_FFPlayerOpen, FFPlayer_->LastErrMsg());
+        ForgetVideo();
+        return false;
     }
+    return true;
+}
+
+void TForm1::ForgetVideo()
+{
+    // Nothing of the previous video may stay behind a failed open: Start,
+    // Play and the time fields see no chosen file, and the next good open
+    // starts afresh.
+    FFPlayer_->Stop(true);
+    dlgOpen().FileName.clear();
+    dlgOpen().Files.clear();
+    const media::TPlayState lastState = state_.LastPlayerState;
+    state_ = MainState{};
+    state_.LastPlayerState = lastState == media::psPause ? media::psStop : lastState;
+    VideoTrackBar_->setValue(0);
+    VideoViewPanel_->repaint();
+    SetStatus(QStringLiteral("Status: Awaiting File"), Qt::black);
 }
 
 bool TForm1::LoadPlayerLibraries()
@@ -121,6 +144,7 @@ void TForm1::FFPlayerFileOpen(qint64 ADuration, int AFrameWidth, int AFrameHeigh
         // A file the window cannot take over is refused like one the player
         // cannot open: the window stays usable for the next file.
         RefuseOpen(shell::clm::CLM_FFPlayerFileOpen);
+        ForgetVideo();
     }
 }
 

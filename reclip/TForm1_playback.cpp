@@ -42,7 +42,9 @@ private:
 void TForm1::PlayButtonClick()
 {
     LogEvent(QStringLiteral("-> Play is clicked"));
-    if (state_.LastPlayerState == media::psPause) {
+    // A pause the window heard of is only resumed while the player still
+    // holds it: a player stopped since has nothing left to resume.
+    if (state_.LastPlayerState == media::psPause && FFPlayer_->PlayState() == media::psPause) {
         FFPlayer_->Resume();
     } else if (ChosenFileExists()) {
         // Playback starts again from the beginning of the chosen file.
@@ -71,6 +73,8 @@ void TForm1::StopPlayback()
         button->setAutoExclusive(true);
     }
     FFPlayer_->Stop(true);
+    // Stopped and waited for: a pause seen before is over.
+    state_.LastPlayerState = media::psStop;
     VideoTrackBar_->setValue(0);
     VideoViewPanel_->repaint();
 }
@@ -147,10 +151,13 @@ void TForm1::FFPlayerPosition(qint64 APTS)
             VideoTrackBar_->setValue(static_cast<int>(APTS * VideoTrackBar_->maximum() / state_.FDuration));
         }
         if (APTS > 0) {
-            const QString doing =
-                StopConvertButton_->isVisible() ? QStringLiteral("Converting ") : QStringLiteral("Playing ");
-            LabelStatus_->setText(doing + shell::Int64toTimeString(APTS) + QStringLiteral(" / ") +
-                                  shell::Int64toTimeString(state_.FDuration));
+            // During a job the status tells the converted time, which the
+            // job's progress writes; the player may only show the key frame
+            // before it.
+            if (!JobRunning_) {
+                LabelStatus_->setText(QStringLiteral("Playing ") + shell::Int64toTimeString(APTS) +
+                                      QStringLiteral(" / ") + shell::Int64toTimeString(state_.FDuration));
+            }
             state_.LastPTS = APTS;
             if (state_.LeftLive || state_.LeftOnce) {
                 SetTrimStart(state_.LastPTS);
@@ -180,10 +187,17 @@ void TForm1::FFPlayerPosition(qint64 APTS)
 void TForm1::FFPlayerState(media::TPlayState AState)
 {
     state_.LastPlayerState = AState;
-    if (AState == media::psEnd) {
-        // The end of the file stops playback and any conversion.
-        StopConvertButtonClick();
+    if (AState != media::psEnd) {
+        return;
     }
+    if (JobRunning_) {
+        // A preview played to the end during a job ends the playback only:
+        // the player holds its picture and goes on following the job.
+        FFPlayer_->Pause();
+        return;
+    }
+    // The end of the file stops playback.
+    StopConvertButtonClick();
 }
 
 // --- position bar -----------------------------------------------------------

@@ -3,13 +3,17 @@
 
 #include "reclip/ChoiceList.h"
 #include "reclip/Decryptor.h"
+#include "reclip/JobOptions.h"
 #include "reclip/ProfileLine.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QComboBox>
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <tuple>
@@ -70,11 +74,18 @@ void TForm1::ReadProfiles()
     // The setting lists' own events are wired once, before they show profiles.
     ConnectSettingLists();
 
+    // A failure here comes before the error window exists; its line goes
+    // into the log and the user gets one warning naming the file at show.
+    const auto refuse = [this](const shell::clm::Mark& mark) {
+        LogEvent(QStringLiteral("-> !!! ERROR: ") + shell::clm::MessageOf(mark) + QStringLiteral(" CODELINEMARK: ") +
+                 shell::clm::CodeOf(mark));
+        ProfileFileGarbled_ = true;
+    };
     QStringList ProfileLines;
     try {
         ProfileLines = ReadInvertedFile(DataFilePath(QStringLiteral("Formats.dat")));
     } catch (const std::exception&) {
-        ReportError(shell::clm::CLM_DeCrypt);
+        refuse(shell::clm::CLM_DeCrypt);
         return;
     }
     try {
@@ -83,14 +94,38 @@ void TForm1::ReadProfiles()
             ParseProfileLine(line, Profiles_.back());
         }
     } catch (const std::exception&) {
-        ReportError(shell::clm::CLM_LoadFormats);
+        refuse(shell::clm::CLM_LoadFormats);
     }
+    // A record without a title or with an extension that is no plain
+    // extension is not a profile: the file was not written by us, or not
+    // whole.
+    const auto broken = [](const TFormat& p) { return p.Title.trimmed().isEmpty() || !IsFileExtension(p.FormatExt); };
+    const auto kept = std::remove_if(Profiles_.begin(), Profiles_.end(), broken);
+    if (kept != Profiles_.end() || Profiles_.empty()) {
+        ProfileFileGarbled_ = true;
+    }
+    Profiles_.erase(kept, Profiles_.end());
+}
+
+void TForm1::WarnAboutProfileFile()
+{
+    if (!ProfileFileGarbled_) {
+        return;
+    }
+    const QString path = QDir::toNativeSeparators(DataFilePath(QStringLiteral("Formats.dat")));
+    ShowWarning(Profiles_.empty()
+                    ? QStringLiteral("The profile file ") + path +
+                          QStringLiteral(" is damaged or empty: no output profile could be read from it.")
+                    : QStringLiteral("The profile file ") + path +
+                          QStringLiteral(" is damaged: some of its output profiles could not be read."));
 }
 
 void TForm1::ConnectSettingLists()
 {
     // The resolution list takes any W*H text besides its items.
     cmbResolution_->setEditable(true);
+    // The field the list makes for typing is written as its neighbours are.
+    cmbResolution_->lineEdit()->setFont(cmbFrameRate_->font());
     connect(cmbProfile_, &QComboBox::activated, this, &TForm1::cmbProfileClick);
 
     const std::pair<QComboBox*, const char*> closeUpLines[] = {
@@ -107,6 +142,8 @@ void TForm1::ConnectSettingLists()
     for (const auto& [list, line] : closeUpLines) {
         const QString text = QString::fromLatin1(line);
         new CloseUpWatcher(list, [this, text] { LogEvent(text); });
+        // A closed list may cut its text; the whole of it shows on hover.
+        connect(list, &QComboBox::currentTextChanged, list, [list](const QString& shown) { list->setToolTip(shown); });
     }
 }
 
@@ -117,7 +154,14 @@ void TForm1::FillProfileList()
         cmbProfile_->addItem(profile.Title);
     }
     if (Profiles_.empty()) {
-        // Nothing to select: the setting lists stay empty.
+        // Nothing to select: the setting lists stay empty, without the
+        // design texts that would pass for values.
+        for (QComboBox* list : {cmbProfile_, cmbVideoEncoder_, cmbFrameRate_, cmbResolution_, cmbVideoBitrate_,
+                                cmbAudioEncoder_, cmbSampleRate_, cmbAudioBitrate_, cmbChannel_}) {
+            list->setPlaceholderText(QString());
+            list->setCurrentIndex(-1);
+            list->setEditText(QString());
+        }
         return;
     }
     // A remembered index that names no profile selects the first.

@@ -76,4 +76,14 @@ void CaptionBar::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
+QString CaptionBar::Caption() const
+{
+    return caption_->text();
+}
+
+void CaptionBar::SetCaption(const QString& caption)
+{
+    caption_->setText(caption);
+}
+
 } // namespace shell

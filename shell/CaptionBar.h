@@ -17,6 +17,8 @@ public:
     CaptionBar(const QString& caption, QWidget* parent);
 
     QPushButton* SupportButton() const { return SupportButton_; }
+    QString Caption() const;
+    void SetCaption(const QString& caption);
 
 signals:
     void SupportClicked();

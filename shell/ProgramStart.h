@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ProgramContext.h"
+#include "shell/TerminationSignal.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -28,9 +29,24 @@ std::optional<int> AnswerInformationRequest(int argc, char* argv[], const char* 
 // so the file opens as if chosen right after the window appeared.
 void OpenFileGivenAtStart(ProgramWindow& form1, const QString& path);
 
-// A program's entry: the application, the main window first (its creation
-// steps run in its constructor), then the other windows, then the event loop
-// until the main window closes.
+// The main window first (its creation steps run in its constructor), then
+// the other windows, then the event loop until the main window closes (also
+// on SIGTERM or SIGINT). `shown` runs once the window is shown.
+template <class MainWindow, class Shown = void (*)(MainWindow&)>
+int RunMainWindow(const ProgramContext& context, Shown shown = [](MainWindow&) {})
+{
+    MainWindow form1(context);
+    CreateForms(form1);
+    form1.EndProgramOnClose();
+    // Asked to end by the system, the program closes as its Exit does.
+    const TerminationSignal termination(form1);
+    form1.show();
+    shown(form1);
+    return QApplication::exec();
+}
+
+// A program's entry: the application, then its main window on the real
+// dialogs and desktop.
 template <class MainWindow>
 int RunProgram(int& argc, char* argv[], const char* version)
 {
@@ -40,11 +56,9 @@ int RunProgram(int& argc, char* argv[], const char* version)
     QApplication app(argc, argv);
     PrepareApplication(app);
     const ProgramContext context = ProgramContext::Real(QApplication::arguments());
-    MainWindow form1(context);
-    CreateForms(form1);
-    form1.show();
-    OpenFileGivenAtStart(form1, context.openFile);
-    return QApplication::exec();
+    return RunMainWindow<MainWindow>(context, [&context](MainWindow& form1) {
+        OpenFileGivenAtStart(form1, context.openFile);
+    });
 }
 
 } // namespace shell

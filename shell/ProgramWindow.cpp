@@ -183,7 +183,10 @@ void ProgramWindow::ReportError(const QString& message, const QString& code)
         }
         return;
     }
-    if (errorDialogOpen_) {
+    if (errorDialogOpen_ || closed_) {
+        // An open dialog closes the program anyway, and after the close
+        // sequence there is no window left to report to: the line is logged
+        // and the program goes on ending.
         return;
     }
     errorForm_->SetMessage(message);
@@ -337,6 +340,12 @@ void ProgramWindow::FormCloseQuery()
     RegDataWrite();
     if (!style_.logsCloseFirst) {
         LogLine(style_.closeLine);
+    }
+    closed_ = true;
+    // The program ends after its close sequence, even when the handler that
+    // closed the window goes on and a modal window keeps a loop running.
+    if (endsProgram_) {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     }
 }
 

@@ -84,8 +84,8 @@ public:
     // with the message, and the close of this window when the user confirms.
     // A report made before the error dialog exists (during this window's
     // creation) is shown in a plain message box once the event loop runs; a
-    // report made while the error dialog is open is only logged, since the
-    // open dialog closes the program anyway.
+    // report made while the error dialog is open, or after the close
+    // sequence, is only logged, since the program is ending anyway.
     void ReportError(const QString& message, const QString& code);
     template <class... Values>
     void ReportError(const clm::Mark& mark, const Values&... values)
@@ -158,6 +158,9 @@ public:
     void RegDataWrite();
     // The close sequence; runs once per program run and never refuses.
     void FormCloseQuery();
+    // The program's event loop ends once this window's close sequence has
+    // run (set by the program's entry).
+    void EndProgramOnClose() { endsProgram_ = true; }
 
 protected:
     // The creation steps; the derived window's constructor calls it last.
@@ -221,6 +224,9 @@ private:
     bool Closing_ = false;
     bool shown_ = false;
     bool errorDialogOpen_ = false;
+    // The close sequence has run to its end.
+    bool closed_ = false;
+    bool endsProgram_ = false;
     QStringList pendingReports_;
 };
 

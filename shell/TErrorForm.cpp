@@ -6,10 +6,25 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace shell {
 namespace {
 
 constexpr int kClientWidth = 375;
+// The message label's place; the report line and OK sit below it.
+constexpr QRect kMessageRect(56, 26, 309, 32);
+constexpr int kReportTop = 60;
+constexpr int kOkTop = 92;
+
+// A path breaks after each separator, so a long one wraps like words do.
+QString Breakable(const QString& text)
+{
+    QString shown = text;
+    shown.replace(u'/', QStringLiteral("/\u200B"));
+    shown.replace(u'\\', QStringLiteral("\\\u200B"));
+    return shown;
+}
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry)
 {
@@ -36,30 +51,39 @@ TErrorForm::TErrorForm(int clientHeight, QWidget* parent)
 
     MakeLabel(this, QStringLiteral("The following error occured:"), QRect(56, 8, 309, 16))
         ->setObjectName(QStringLiteral("ErrorTitleLabel"));
-    lblErrorText_ = MakeLabel(this, QStringLiteral("..."), QRect(56, 26, 309, 32));
+    lblErrorText_ = MakeLabel(this, QStringLiteral("..."), kMessageRect);
     lblErrorText_->setObjectName(QStringLiteral("lblErrorText"));
-    MakeLabel(this, QStringLiteral("Error report is generated. Please send it to developers."),
-              QRect(12, 60, 351, 30))
-        ->setObjectName(QStringLiteral("ErrorReportLabel"));
+    reportLabel_ = MakeLabel(this, QStringLiteral("Error report is generated. Please send it to developers."),
+                             QRect(12, kReportTop, 351, 30));
+    reportLabel_->setObjectName(QStringLiteral("ErrorReportLabel"));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setGeometry((kClientWidth - 75) / 2, 92, 75, 25);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("OKButton"));
+    ok_->setGeometry((kClientWidth - 75) / 2, kOkTop, 75, 25);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
     setFixedSize(kClientWidth, clientHeight_);
 }
 
 void TErrorForm::SetMessage(const QString& message)
 {
-    lblErrorText_->setText(message);
+    message_ = message;
+    lblErrorText_->setText(Breakable(message));
     lblErrorText_->setToolTip(message);
+    // The box grows by what the message needs beyond its label's two lines.
+    grown_ = std::max(0, lblErrorText_->heightForWidth(kMessageRect.width()) - kMessageRect.height());
+    lblErrorText_->setGeometry(kMessageRect.adjusted(0, 0, 0, grown_));
+    reportLabel_->move(reportLabel_->x(), kReportTop + grown_);
+    ok_->move(ok_->x(), kOkTop + grown_);
+    if (isVisible()) {
+        setFixedSize(kClientWidth, ClientHeight());
+    }
 }
 
 QString TErrorForm::Message() const
 {
-    return lblErrorText_->text();
+    return message_;
 }
 
 void TErrorForm::reject()
@@ -69,7 +93,7 @@ void TErrorForm::reject()
 
 void TErrorForm::showEvent(QShowEvent* event)
 {
-    setFixedSize(kClientWidth, clientHeight_);
+    setFixedSize(kClientWidth, ClientHeight());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -3,6 +3,10 @@
 #include "media/ffplayer/IModuleEncoder.h"
 #include "media/ffplayer/PlayerModuleLibrary.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
 namespace media {
 
 namespace {
@@ -17,9 +21,16 @@ TFFEncoder::TFFEncoder(QObject* parent) : QObject(parent)
 
 TFFEncoder::~TFFEncoder()
 {
-    if (encoder_) {
-        encoder_->SetEvents(nullptr);
-        encoder_->Stop(true);
+    if (!encoder_)
+        return;
+    encoder_->SetEvents(nullptr);
+    encoder_->Stop(true);
+    if (delivering_ > 0 && QCoreApplication::instance()) {
+        // Deleted by a receiver of one of the module's events: the module is
+        // still going through its batch, which ends at the cleared events
+        // target. It goes once that batch is over.
+        IModuleEncoder* module = encoder_.release();
+        QTimer::singleShot(0, QCoreApplication::instance(), [module] { delete module; });
     }
 }
 
@@ -73,9 +84,13 @@ bool TFFEncoder::Start(int AThreadCount)
     if (!encoder_)
         return true; // no task: nothing to run
     const bool ok = encoder_->Start(AThreadCount);
-    if (!ok)
+    if (!ok) {
         lastErrMsg_ = encoder_->LastErrMsg();
-    return ok;
+        return false;
+    }
+    if (encoder_->TasksCount() > 0)
+        runs_.push_back(encoder_->TasksCount());
+    return true;
 }
 
 void TFFEncoder::Stop(bool AWaitForStop)
@@ -90,8 +105,36 @@ bool TFFEncoder::Working() const { return encoder_ && encoder_->Working(); }
 
 QString TFFEncoder::LastErrMsg() const { return lastErrMsg_; }
 
-void TFFEncoder::Progress(const TProgressInfo& info) { emit OnProgress(info); }
+bool TFFEncoder::BelongsToNewestRun(int taskIndex, bool terminate)
+{
+    if (runs_.empty())
+        return true;
+    const bool newest = runs_.size() == 1;
+    if (terminate && taskIndex + 1 >= runs_.front())
+        runs_.pop_front();
+    return newest;
+}
 
-void TFFEncoder::Terminated(const TTerminateInfo& info) { emit OnTerminate(info); }
+void TFFEncoder::Progress(const TProgressInfo& info)
+{
+    if (!BelongsToNewestRun(info.TaskIndex, false))
+        return;
+    const QPointer<TFFEncoder> self(this);
+    ++delivering_;
+    emit OnProgress(info);
+    if (self)
+        --delivering_;
+}
+
+void TFFEncoder::Terminated(const TTerminateInfo& info)
+{
+    if (!BelongsToNewestRun(info.TaskIndex, true))
+        return;
+    const QPointer<TFFEncoder> self(this);
+    ++delivering_;
+    emit OnTerminate(info);
+    if (self)
+        --delivering_;
+}
 
 } // namespace media

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <memory>
 
 #include "media/ffplayer/EncoderRecords.h"
@@ -17,6 +18,12 @@ class IModuleEncoder;
 // fails with a reason. Tasks run one after the other on worker threads;
 // OnProgress and OnTerminate come on the user-interface thread. Times are
 // microseconds, bitrates bits per second.
+//
+// Events belong to the run they came from: once a new run has started, the
+// events still on their way from an earlier one are dropped, so the last
+// OnTerminate of an old run never ends the new one. A receiver may delete
+// the encoder inside OnProgress or OnTerminate; the rest of that batch of
+// events is then dropped.
 class TFFEncoder : public QObject, private IEncoderEvents {
     Q_OBJECT
 public:
@@ -40,8 +47,11 @@ public:
     // after it; with `AWaitForStop` returns when it has ended.
     void Stop(bool AWaitForStop);
     int TasksCount() const;
-    // True from Start until the last task's OnTerminate.
+    // True from Start until the engine has ended the last task; that task's
+    // OnTerminate may still be on its way (see EventsPending).
     bool Working() const;
+    // True from Start until the last task's OnTerminate has been delivered.
+    bool EventsPending() const { return !runs_.empty(); }
     QString LastErrMsg() const;
 
 signals:
@@ -53,8 +63,17 @@ private:
     void Terminated(const TTerminateInfo& info) override;
     IModuleEncoder* Encoder();
 
+    // False when the event belongs to a run older than the newest.
+    bool BelongsToNewestRun(int taskIndex, bool terminate);
+
     std::unique_ptr<IModuleEncoder> encoder_;
     QString lastErrMsg_;
+    // The task counts of the runs whose last OnTerminate is still to come,
+    // oldest first. The engine delivers the events of its runs in order.
+    std::deque<int> runs_;
+    // Events being handed to the receivers right now (nested when a
+    // receiver runs an event loop).
+    int delivering_ = 0;
 };
 
 } // namespace media

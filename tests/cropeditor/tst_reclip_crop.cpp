@@ -376,11 +376,15 @@ void ReclipCropEditorTest::controlsLook()
     TypeSmallerCrop(w);
 
     const QImage picture = w.surface->grab().toImage();
-    // White handle with a raised bevel: its lower right edge is shaded.
+    // White handle with a raised bevel: its lower right edge is shaded, and
+    // a dark outline keeps it in sight on a bright picture.
     const QPoint lt = w.leftTop();
     QCOMPARE(w.editor->handle(CropHandleId::LeftTop)->size(), QSize(8, 9));
     QCOMPARE(picture.pixelColor(lt + QPoint(3, 4)), QColor(Qt::white));
-    QVERIFY(picture.pixelColor(lt + QPoint(7, 8)) != QColor(Qt::white));
+    QVERIFY(picture.pixelColor(lt + QPoint(6, 7)) != QColor(Qt::white));
+    for (const QPoint edge : {QPoint(0, 0), QPoint(7, 0), QPoint(0, 8), QPoint(7, 8), QPoint(3, 0), QPoint(0, 4)}) {
+        QVERIFY2(qGray(picture.pixel(lt + edge)) < 64, qPrintable(QString("%1,%2").arg(edge.x()).arg(edge.y())));
+    }
     // The left line: white dots over black, both along its length.
     const QRect line = w.control("lnleft")->geometry();
     QCOMPARE(line.width(), 1);

@@ -270,6 +270,13 @@ void JobOptionsTest::notANumberStopsTheBlockWhereItStands_data()
         << Change([](JobSettings& s) { s.Profile.FrameRate = ""; }) << "libx264" << "" << "" << "";
     QTest::newRow("channels")
         << Change([](JobSettings& s) { s.Profile.Channel = "Stereo"; }) << "libx264" << "25" << "aac" << "";
+    // The extension is joined into the result's path: nothing is filled
+    // from a profile whose extension could name a file elsewhere.
+    for (const char* ext : {"/../../x", ".mp4/../../x", ".", "", "mp4", ".m p4", ".mp4\\x"}) {
+        QTest::addRow("extension \"%s\"", ext)
+            << Change([ext](JobSettings& s) { s.Profile.FormatExt = QString::fromLatin1(ext); }) << "" << "" << ""
+            << "";
+    }
     QTest::newRow("width, after the adjustments")
         << Change([](JobSettings& s) { s.Profile.Width = "x", s.Saturation = 3; })
         << "libx264" << "25" << "aac" << "nativehue=0:3";

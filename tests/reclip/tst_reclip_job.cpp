@@ -7,6 +7,7 @@
 
 #include "cropeditor/CropField.h"
 #include "media/ffplayer/TFFPlayer.h"
+#include "shell/TimeText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,8 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+
+#include <set>
 
 using reciptest::ClipShelf;
 using reciptest::ReclipWindow;
@@ -95,6 +99,7 @@ private slots:
     void startDuringAJobLeavesItAlone();
     void progressSeeksGoToTheNewestPosition();
     void previewAndSaveAsAfterAJob();
+    void statusTitleAndLogTellTheConvertedTime();
 
 private:
     QString Clip(const QString& name, int width, int height, double seconds);
@@ -334,7 +339,7 @@ void ReclipJobTest::stopInTheMiddleEndsTheJobWithAPlayableResult()
     const QString result = window->JobOutput().FileName;
     // The paused player follows the conversion: its positions say so.
     QVERIFY(QTest::qWaitFor([&] { return window->LabelStatus()->text().startsWith("Converting "); }, kJobTimeout_ms));
-    QVERIFY(window->LastPTS() > 0);
+    QVERIFY(QTest::qWaitFor([&] { return window->LastPTS() > 0; }, kJobTimeout_ms));
     // The output grows in a temporary file beside the result until the job
     // ends.
     const QDir folder = QFileInfo(result).dir();
@@ -465,6 +470,67 @@ void ReclipJobTest::previewAndSaveAsAfterAJob()
     window.Click("SaveButton");
     QCOMPARE(window.NewLines().value(1), ErrorLine("Error copying file to " + shelf_.Path("folder.flv"), "CLM_FLVCopy"));
     QVERIFY(QFileInfo(shelf_.Path("folder.flv")).isDir());
+}
+
+void ReclipJobTest::statusTitleAndLogTellTheConvertedTime()
+{
+    // Key frames 10 s apart: the player can only show one picture per 10 s
+    // of video when it follows the job.
+    testsupport::ClipOptions options;
+    options.width = 640;
+    options.height = 480;
+    options.seconds = 30.0;
+    options.keyframeInterval = 250;
+    QString error;
+    const QString clip = shelf_.Clip("gop250.mp4", options, error);
+    QVERIFY2(!clip.isEmpty(), qPrintable(error));
+    ReclipWindow window;
+    QVERIFY(window.OpenAndWait(clip));
+    ChooseProfile(*window, "MP4 (H.264 + AAC)");
+    window->cmbResolution()->setEditText("1280*720");
+    const QString idleTitle = window->windowTitle();
+
+    // Looked at right after the window has handled each progress event.
+    int progressEvents = 0;
+    QStringList mismatches;
+    std::set<QString> statusTexts;
+    std::set<QString> convertedSeconds;
+    QStringList titles;
+    connect(&window->FFVCL(), &media::TFFEncoder::OnProgress, window.get(), [&](const media::TProgressInfo& info) {
+        if (!window->JobRunning()) {
+            return;
+        }
+        ++progressEvents;
+        const QString expected = "Converting " + shell::Int64toTimeString(info.CurrentDuration) + " / " +
+                                 shell::Int64toTimeString(window->FDuration());
+        if (window->LabelStatus()->text() != expected) {
+            mismatches << window->LabelStatus()->text() + " instead of " + expected;
+        }
+        statusTexts.insert(window->LabelStatus()->text());
+        convertedSeconds.insert(shell::Int64toTimeString(info.CurrentDuration));
+        titles << window->windowTitle();
+    });
+    window.desktop().succeeds = false;
+    window.Click("StartConvertButton");
+    QVERIFY(WaitForJobEnd(*window));
+
+    // Every progress event (at least four a second) moved the status to the
+    // converted time, not to the key frame the player shows.
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join('\n')));
+    QVERIFY2(progressEvents >= 4, qPrintable(QString::number(progressEvents)));
+    QCOMPARE(statusTexts.size(), convertedSeconds.size());
+    QVERIFY2(statusTexts.size() > 4, qPrintable(QString::number(statusTexts.size())));
+    // The title told the percentage and the time left, and is back now.
+    QVERIFY2(titles.filter(QRegularExpression("^\\d+% - \\d\\d:\\d\\d:\\d\\d left - ")).size() > 0,
+             qPrintable(titles.join('\n')));
+    QCOMPARE(window->windowTitle(), idleTitle);
+    // The log names the result; a desktop that cannot open it is told.
+    const QString result = window->ResultFolder() + "/out.mp4";
+    QVERIFY(window->Log().Lines().filter("-> Result file: " + result).size() == 1);
+    const auto& messages = window.dialogs().Messages();
+    QVERIFY(!messages.empty());
+    QCOMPARE(messages.back().kind, shell::MessageKind::Warning);
+    QVERIFY2(messages.back().text.contains(result), qPrintable(messages.back().text));
 }
 
 QTEST_MAIN(ReclipJobTest)

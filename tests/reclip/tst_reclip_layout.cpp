@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "shell/Look.h"
+
 using reciptest::ReclipWindow;
 
 namespace {
@@ -64,7 +66,8 @@ private slots:
     void settingListsShowTheirDesignTexts();
     void openDialogOffersTheVideoTypes();
     void menus();
-    void controlSnapshotStopsTheConversion();
+    void controlSnapshotTakesASnapshot();
+    void settingListsShowTheirWholeTextAndShareOneFont();
     void commandsWithoutVideoOnlyLog_data();
     void commandsWithoutVideoOnlyLog();
     void timeFieldsWithoutVideoDoNothing();
@@ -266,13 +269,36 @@ void WindowLayoutTest::menus()
     QVERIFY(!format->actions()[1]->isChecked());
 }
 
-void WindowLayoutTest::controlSnapshotStopsTheConversion()
+void WindowLayoutTest::controlSnapshotTakesASnapshot()
 {
     ReclipWindow window;
     window.NewLines();
     window.Trigger("Snapshot1");
-    QCOMPARE(window.NewLines(), QStringList{"-> Stop is clicked"});
+    // As the video panel's menu does: without a picture, nothing at all.
+    QCOMPARE(window.NewLines(), QStringList{});
     QCOMPARE(window->SnapshotCounter(), 1);
+}
+
+void WindowLayoutTest::settingListsShowTheirWholeTextAndShareOneFont()
+{
+    // Under the programs' look, as they run.
+    shell::ApplyLook(*qApp);
+    ReclipWindow window;
+    window->ConvModePage()->setCurrentIndex(0);
+    const QList<QComboBox*> lists = window->ConvModePage()->widget(0)->findChildren<QComboBox*>();
+    QCOMPARE(lists.size(), qsizetype(9));
+    for (int profile = 0; profile < window->cmbProfile()->count(); ++profile) {
+        window->cmbProfile()->setCurrentIndex(profile);
+        window->cmbProfileClick();
+        for (const QComboBox* list : lists) {
+            QCOMPARE(list->toolTip(), list->currentText());
+        }
+    }
+    // The typed resolution is written as its neighbours are.
+    const QFontInfo resolution(window->cmbResolution()->lineEdit()->font());
+    const QFontInfo neighbour(window->cmbFrameRate()->font());
+    QCOMPARE(resolution.family(), neighbour.family());
+    QCOMPARE(resolution.pixelSize(), neighbour.pixelSize());
 }
 
 void WindowLayoutTest::commandsWithoutVideoOnlyLog_data()

@@ -34,7 +34,7 @@ void ReclipLibAvTest::missingLibraryFolderIsReportedAndLoadedLater()
     QCOMPARE(window.NewLines(),
              (QStringList{"-> Open Video is clicked.",
                           QStringLiteral("-> !!! ERROR: ") + message + " CODELINEMARK: CLM_FFPlayerLoadAVLib"}));
-    QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Ready to convert"));
+    QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Awaiting File"));
     QVERIFY(!window->FFPlayer().AVLibLoaded());
     // A warning, not the error dialog whose OK would close the program.
     QVERIFY(window.dialogs().Modals().empty());

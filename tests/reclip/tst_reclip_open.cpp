@@ -204,17 +204,14 @@ void WindowOpenTest::filesThePlayerCannotShowAreRefused()
     QVERIFY2(message.startsWith(QStringLiteral("Error open file: ")), qPrintable(message));
     QVERIFY(message.size() > QStringLiteral("Error open file: ").size());
     QCOMPARE(window.NewLines(), (QStringList{"-> Open Video is clicked.", ErrorLine(message, "CLM_FFPlayerOpen")}));
-    QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Ready to convert"));
+    QCOMPARE(window->LabelStatus()->text(), QStringLiteral("Status: Awaiting File"));
     QVERIFY(window.dialogs().Modals().empty());
 
-    // A file is chosen but has no length: a time field places its handle at
-    // the start of the bar (the range, empty, keeps its 11 pixels).
+    // The window is as with no video: the time fields do nothing.
     window->TimeStart()->setText(QStringLiteral("00:00:01"));
     QTest::keyClick(window->TimeStart(), Qt::Key_Return);
-    QCOMPARE(window->TrimStart(), qint64{1000000});
-    QCOMPARE(window->TrimEnd(), qint64{1000000});
-    QCOMPARE(window->imgTrimRight()->x(), 10);
-    QCOMPARE(window->imgTrimLeft()->x(), 10 - 11);
+    QCOMPARE(window->TrimStart(), qint64{0});
+    QCOMPARE(window->TrimEnd(), qint64{0});
 
     // The window goes on with the next good file.
     QVERIFY(window.OpenAndWait(shelf_.Path("narrow.mp4")));

@@ -359,10 +359,19 @@ void ReclipProfilesTest::profileFilesWithoutProfiles_data()
     QTest::addColumn<QStringList>("errors");
 
     const QStringList decrypt{ErrorLine("Could not decrypt formats", "CLM_DeCrypt")};
+    QByteArray random(4096, '\0');
+    for (qsizetype i = 0; i < random.size(); ++i) {
+        random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    }
+    QByteArray escaping = QByteArray("a\r\nb\r\nc\r\n") + kPlainProfile + "\r\nd\r\ne\r\n";
+    escaping.replace(R"(format_ext=".mp4")", R"(format_ext="/../../x")");
     QTest::newRow("missing") << std::optional<QByteArray>() << 0 << decrypt;
     QTest::newRow("empty") << std::optional<QByteArray>(QByteArray()) << 0 << decrypt;
     QTest::newRow("five lines")
         << std::optional<QByteArray>(QByteArray("a\r\n") + kPlainProfile + "\r\nb\r\nc\r\nd\r\n") << 0 << QStringList{};
+    QTest::newRow("random bytes") << std::optional<QByteArray>(random) << 0 << QStringList{};
+    QTest::newRow("an extension that leaves the folder")
+        << std::optional<QByteArray>(escaping) << 0 << QStringList{};
     QTest::newRow("six lines: the fourth")
         << std::optional<QByteArray>(QByteArray("a\r\nb\r\nc\r\n") + kPlainProfile + "\r\nd\r\ne\r\n") << 1
         << QStringList{};
@@ -378,12 +387,23 @@ void ReclipProfilesTest::profileFilesWithoutProfiles()
     QCOMPARE(window->cmbProfile()->count(), profiles);
     QStringList errorLines = LinesWithoutPrefix(*window).filter("!!! ERROR");
     QCOMPARE(errorLines, errors);
+    const auto& messages = window.harness().dialogs.Messages();
     if (profiles == 0) {
         QCOMPARE(window->cmbProfile()->currentIndex(), -1);
         QCOMPARE(window->cmbFrameRate()->count(), 0);
-        QCOMPARE(window->cmbProfile()->placeholderText(), QString("FLV"));
+        // No design text passes for a value.
+        for (QComboBox* list : window->ConvModePage()->widget(0)->findChildren<QComboBox*>()) {
+            QCOMPARE(list->currentText(), QString());
+            QCOMPARE(list->placeholderText(), QString());
+        }
+        // One warning, naming the file.
+        QTRY_COMPARE(messages.size(), std::size_t(1));
+        QCOMPARE(messages[0].kind, shell::MessageKind::Warning);
+        QVERIFY2(messages[0].text.contains(window->DataFilePath("Formats.dat")), qPrintable(messages[0].text));
     } else {
         QCOMPARE(window->cmbProfile()->currentText(), QString("Plain"));
+        QTest::qWait(0);
+        QVERIFY(messages.empty());
     }
 }
 

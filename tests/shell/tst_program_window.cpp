@@ -129,6 +129,9 @@ private slots:
     void reportShowsTheMessageAndClosesOnOk_data();
     void reportShowsTheMessageAndClosesOnOk();
     void reportDuringAnOpenErrorDialogIsOnlyLogged();
+    void reportAfterTheCloseIsOnlyLogged();
+    void errorBoxGrowsWithItsMessage_data();
+    void errorBoxGrowsWithItsMessage();
     void reportDuringCreationIsShownOnceTheLoopRuns_data();
     void reportDuringCreationIsShownOnceTheLoopRuns();
     void unreadableSettingsAreReported_data();
@@ -371,6 +374,63 @@ void ProgramWindowTest::reportDuringAnOpenErrorDialogIsOnlyLogged()
     QVERIFY(harness_->dialogs.Messages().empty());
     QVERIFY(window->Closing());
     QCOMPARE(CountOf(window->Log().Lines(), CloseLine(Program::Animclip)), 1);
+}
+
+void ProgramWindowTest::reportAfterTheCloseIsOnlyLogged()
+{
+    auto window = Start(Program::Reclip);
+    harness_->dialogs.QueueAnswer(ScriptedDialogs::ClickButton("OK"));
+    window->ReportError(shell::clm::CLM_SettingProfile);
+    QVERIFY(window->Closing());
+    // The handler goes on and reports again: the program is ending, so no
+    // second dialog keeps it alive.
+    window->ReportError(shell::clm::CLM_SetOutParameters);
+    QCOMPARE(harness_->dialogs.Modals().size(), std::size_t(1));
+    QVERIFY(window->Log().Lines().back().endsWith(
+        QStringLiteral("Error settings output parameters CODELINEMARK: CLM_SetOutParameters")));
+}
+
+void ProgramWindowTest::errorBoxGrowsWithItsMessage_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("one line") << QStringLiteral("Error setting profile") << false;
+    QTest::newRow("a long folder")
+        << QStringLiteral("Error copying file to /home/someone/Videos/holidays/2026/summer by the lake/"
+                          "the second week with everyone/edited for the family/final version.mkv")
+        << true;
+    QTest::newRow("a long reason")
+        << QStringLiteral("Cannot set output file: the encoder refuses the frame size 16000 x 16000, which is larger "
+                          "than the 8192 x 8192 it can encode; choose a smaller size in the Resolution list and "
+                          "start the conversion again")
+        << true;
+}
+
+void ProgramWindowTest::errorBoxGrowsWithItsMessage()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, grows);
+    auto window = Start(Program::Reclip);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const auto look = [&](QDialog& dialog) {
+        const auto* text = dialog.findChild<QLabel*>(QStringLiteral("lblErrorText"));
+        const auto* report = dialog.findChild<QLabel*>(QStringLiteral("ErrorReportLabel"));
+        const auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("OKButton"));
+        QCOMPARE(static_cast<shell::TErrorForm&>(dialog).Message(), message);
+        QCOMPARE(dialog.width(), 375);
+        QCOMPARE(dialog.height() > 125, grows);
+        // The whole message fits its label, and what follows comes below it.
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));
+        QCOMPARE(text->geometry().topLeft(), QPoint(56, 26));
+        QVERIFY(report->y() >= text->geometry().bottom());
+        QVERIFY(ok->y() >= report->geometry().bottom());
+        QVERIFY(ok->geometry().bottom() < dialog.height());
+        QCOMPARE(dialog.height() - ok->y(), 125 - 92);
+    };
+    harness_->dialogs.QueueAnswer(ScriptedDialogs::Inspect(look, ScriptedDialogs::Reject()));
+    window->ReportError(message, QStringLiteral("CLM_FLVCopy"));
+    QCOMPARE(harness_->dialogs.Modals().size(), std::size_t(1));
 }
 
 void ProgramWindowTest::reportDuringCreationIsShownOnceTheLoopRuns_data()
