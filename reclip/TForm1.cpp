@@ -152,10 +152,16 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_Left:
-        StepBackClick();
+        event->modifiers() & Qt::ShiftModifier ? StepBackSecondClick() : StepBackClick();
         break;
     case Qt::Key_Right:
-        StepForwardClick();
+        event->modifiers() & Qt::ShiftModifier ? StepForwardSecondClick() : StepForwardClick();
+        break;
+    case Qt::Key_Home:
+        GoToTrimStartClick();
+        break;
+    case Qt::Key_End:
+        GoToTrimEndClick();
         break;
     case Qt::Key_I:
         trimleftbuttonClick();

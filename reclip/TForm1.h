@@ -117,6 +117,12 @@ public:
     // Pause and move one frame back or forward, landing on that frame.
     void StepBackClick();
     void StepForwardClick();
+    // Pause and move one second back or forward from the shown picture.
+    void StepBackSecondClick();
+    void StepForwardSecondClick();
+    // Show the picture at the trim start or end.
+    void GoToTrimStartClick();
+    void GoToTrimEndClick();
 
     // --- trim timeline ----------------------------------------------------
     void UpdatetrimmedTimeLine();
@@ -308,7 +314,11 @@ private:
     int HandleLeftOfBar() const;
     void SeekPlayer(qint64 time_us, bool waitForSeekEnd);
     void ReleaseTrimHandle(bool& dragging, bool& once);
-    void StepFrames(int frames);
+    void StepFrames(int direction);
+    void StepSeconds(int direction);
+    // While paused, the shown picture is decoded and filtered again so that
+    // a change of the adjustments shows at once.
+    void ShowAdjustmentsOnPausedPicture();
     void StopPlayback();
     // The text of the status label in a font of `colour`.
     void SetStatus(const QString& text, const QColor& colour);
@@ -324,9 +334,6 @@ private:
     std::atomic<std::int32_t> FSaturation_{0};
     std::atomic<std::int32_t> FHue_{0};
     bool LiveCellsRegistered_ = false;
-    // The last position the player reported, 0 included: where a frame step
-    // starts from.
-    qint64 ShownPTS_us_ = 0;
 
     // Snapshots.
     QString ScreenShotsFolder_;

@@ -1,7 +1,9 @@
 // Brightness, contrast and saturation: the fields write the live cells the
 // preview filters read for every picture, so a change shows on the next
-// frame without reopening the video.
+// frame without reopening the video, and on the paused picture at once.
 #include "reclip/TForm1.h"
+
+#include "media/ffplayer/TFFPlayer.h"
 
 #include <QSpinBox>
 
@@ -14,6 +16,7 @@ void TForm1::edBrightnessChange()
         return;
     }
     FBrightness_ = edBrightness_->value();
+    ShowAdjustmentsOnPausedPicture();
 }
 
 void TForm1::edContrastChange()
@@ -23,6 +26,7 @@ void TForm1::edContrastChange()
         return;
     }
     FContrast_ = edContrast_->value();
+    ShowAdjustmentsOnPausedPicture();
 }
 
 void TForm1::edSaturationChange()
@@ -32,6 +36,21 @@ void TForm1::edSaturationChange()
         return;
     }
     FSaturation_ = edSaturation_->value();
+    ShowAdjustmentsOnPausedPicture();
+}
+
+void TForm1::ShowAdjustmentsOnPausedPicture()
+{
+    // During a job the player follows the converted time; playing, the next
+    // picture shows the change anyway.
+    if (JobRunning_ || !VideoIsOpen() || FFPlayer_->PlayState() != media::psPause) {
+        return;
+    }
+    // An exact seek to the shown picture's own time lands on that picture.
+    const qint64 shown = FFPlayer_->ShownPictureTime();
+    if (shown >= 0) {
+        SeekPlayer(shown, false);
+    }
 }
 
 void TForm1::ResetPictureAdjustments()

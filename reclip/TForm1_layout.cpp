@@ -320,6 +320,9 @@ void TForm1::BuildMenus()
     Snapshot1_ = MakeAction(this, "Snapshot1", QStringLiteral("Snapshot"));
     StartConverting1_ = MakeAction(this, "StartConverting1", QStringLiteral("Start Converting"));
     control->addActions({Play1_, Pause1_, Stop1_, Snapshot1_, StartConverting1_});
+    // The window's key handler runs these keys; the menu only shows them.
+    shell::ShowKeyInMenu(Play1_, QKeySequence(Qt::Key_Space));
+    shell::ShowKeyInMenu(Pause1_, QKeySequence(Qt::Key_Space));
 
     BuildSnapshotMenu();
 }

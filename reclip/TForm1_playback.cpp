@@ -16,8 +16,8 @@
 namespace reclip {
 namespace {
 
-// The player tells no frame rate; a step is one frame of a 25 fps video.
-constexpr qint64 kFrameStep_us = 40000;
+// Shift with Left or Right moves this far from the shown picture.
+constexpr qint64 kSecondStep_us = 1000000;
 
 // Marks a handler as running for as long as it runs, also when it throws.
 class BusyMark {
@@ -123,7 +123,45 @@ void TForm1::StepForwardClick()
     StepFrames(1);
 }
 
-void TForm1::StepFrames(int frames)
+void TForm1::StepBackSecondClick()
+{
+    LogEvent(QStringLiteral("-> 1 second back is pressed"));
+    StepSeconds(-1);
+}
+
+void TForm1::StepForwardSecondClick()
+{
+    LogEvent(QStringLiteral("-> 1 second forward is pressed"));
+    StepSeconds(1);
+}
+
+void TForm1::GoToTrimStartClick()
+{
+    LogEvent(QStringLiteral("-> Go to trim start is pressed"));
+    if (VideoIsOpen()) {
+        SeekPlayer(state_.TrimStart, true);
+    }
+}
+
+void TForm1::GoToTrimEndClick()
+{
+    LogEvent(QStringLiteral("-> Go to trim end is pressed"));
+    if (VideoIsOpen()) {
+        SeekPlayer(state_.TrimEnd, true);
+    }
+}
+
+void TForm1::StepFrames(int direction)
+{
+    if (!VideoIsOpen() || state_.FDuration <= 0) {
+        return;
+    }
+    // The player pauses and decodes the picture next to the one it shows,
+    // whatever the frame rate; it tells that picture's own time.
+    FFPlayer_->StepFrame(direction);
+}
+
+void TForm1::StepSeconds(int direction)
 {
     if (!VideoIsOpen() || state_.FDuration <= 0) {
         return;
@@ -131,7 +169,12 @@ void TForm1::StepFrames(int frames)
     if (!FFPlayer_->Paused()) {
         FFPlayer_->Pause();
     }
-    const qint64 target = std::clamp(ShownPTS_us_ + frames * kFrameStep_us, qint64{0}, state_.FDuration);
+    // From the picture shown; the position told while playing is the clock's.
+    const qint64 shown = FFPlayer_->ShownPictureTime();
+    if (shown < 0) {
+        return;
+    }
+    const qint64 target = std::clamp(shown + direction * kSecondStep_us, qint64{0}, state_.FDuration);
     SeekPlayer(target, true);
 }
 
@@ -144,9 +187,6 @@ void TForm1::FFPlayerPosition(qint64 APTS)
     }
     const BusyMark busy(state_.PositionBusy);
     try {
-        if (APTS >= 0) {
-            ShownPTS_us_ = APTS;
-        }
         if (APTS >= 0 && state_.FDuration > 0 && !state_.TrackDragging) {
             VideoTrackBar_->setValue(static_cast<int>(APTS * VideoTrackBar_->maximum() / state_.FDuration));
         }

@@ -32,10 +32,16 @@ bool Run(const QString& program, const QStringList& arguments, QByteArray* outpu
 
 QString Make720pClip(const QString& folder, int seconds)
 {
-    const QString path = QDir(folder).filePath(QString("bench720p-%1s.mp4").arg(seconds));
+    return MakeH264Clip(folder, 1280, 720, seconds);
+}
+
+QString MakeH264Clip(const QString& folder, int width, int height, int seconds)
+{
+    const QString path = QDir(folder).filePath(QString("bench%1p-%2s.mp4").arg(height).arg(seconds));
     const QString duration = QString::number(seconds);
+    const QString size = QString("%1x%2").arg(width).arg(height);
     const QStringList arguments{"-hide_banner", "-loglevel", "error", "-y",
-                                "-f", "lavfi", "-i", "testsrc2=s=1280x720:r=30:d=" + duration,
+                                "-f", "lavfi", "-i", "testsrc2=s=" + size + ":r=30:d=" + duration,
                                 "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:d=" + duration,
                                 "-c:v", "libx264", "-preset", "veryfast", "-g", "60", "-keyint_min", "60",
                                 "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k", path};

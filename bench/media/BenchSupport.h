@@ -11,6 +11,9 @@ namespace bench {
 // `seconds` long, written into `folder`. Empty on failure (reason printed).
 QString Make720pClip(const QString& folder, int seconds);
 
+// The same at `width` x `height`.
+QString MakeH264Clip(const QString& folder, int width, int height, int seconds);
+
 // Runs the ffmpeg command; the wall time in seconds, or a negative number
 // when it failed.
 double TimeFfmpeg_s(const QStringList& arguments);

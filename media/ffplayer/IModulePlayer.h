@@ -44,6 +44,8 @@ public:
     virtual QString FileName() const = 0;
     // A copy of the picture shown; a null image when there is none.
     virtual QImage CurrentFrame() const = 0;
+    // The shown picture's own time; -1 when none is shown.
+    virtual qint64 ShownPictureTime() const = 0;
     virtual QString LastErrMsg() const = 0;
 
     // Cells whose addresses a filter text carries, read anew for every

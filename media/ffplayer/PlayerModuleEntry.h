@@ -12,7 +12,7 @@ inline constexpr const char* kPlayerModuleFactoryName = "vantorel_media_create_p
 inline constexpr const char* kEncoderModuleFactoryName = "vantorel_media_create_encoder";
 // Raised whenever IModulePlayer or IModuleEncoder changes, so an old module
 // is refused.
-inline constexpr int kPlayerModuleInterfaceVersion = 4;
+inline constexpr int kPlayerModuleInterfaceVersion = 5;
 
 // Creates a player; nullptr when `interfaceVersion` is not the module's.
 using PlayerModuleFactory = IModulePlayer* (*)(int interfaceVersion);

@@ -132,6 +132,8 @@ QString TFFPlayer::FileName() const { return Player() ? Player()->FileName() : Q
 
 QImage TFFPlayer::CurrentFrame() const { return Player() ? Player()->CurrentFrame() : QImage(); }
 
+qint64 TFFPlayer::ShownPictureTime() const { return Player() ? Player()->ShownPictureTime() : -1; }
+
 QString TFFPlayer::LastErrMsg() const
 {
     if (player_ && !player_->LastErrMsg().isEmpty())

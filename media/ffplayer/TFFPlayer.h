@@ -58,6 +58,8 @@ public:
     bool Mute() const { return mute_; }
     QString FileName() const;
     QImage CurrentFrame() const;
+    // The shown picture's own time; -1 when none is shown.
+    qint64 ShownPictureTime() const;
     QString LastErrMsg() const;
 
     // Live cells for the adjustment filters: register a cell before its

@@ -33,6 +33,7 @@ public:
     bool Mute() const override { return player_.Muted(); }
     QString FileName() const override { return fileName_; }
     QImage CurrentFrame() const override { return player_.CurrentImage(); }
+    qint64 ShownPictureTime() const override { return player_.ShownPictureTime_us(); }
     QString LastErrMsg() const override { return lastErrMsg_; }
     void RegisterLiveCell(std::atomic<std::int32_t>* cell) override;
     void UnregisterLiveCell(std::atomic<std::int32_t>* cell) override;

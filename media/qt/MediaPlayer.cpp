@@ -53,6 +53,12 @@ bool MediaPlayer::SoundPlays() const { return engine_->SoundPlays(); }
 qint64 MediaPlayer::DroppedFrames() const { return engine_->DroppedFrames(); }
 std::shared_ptr<const Picture> MediaPlayer::CurrentPicture() const { return engine_->CurrentPicture(); }
 QImage MediaPlayer::CurrentImage() const { return CopyToImage(engine_->CurrentPicture()); }
+
+qint64 MediaPlayer::ShownPictureTime_us() const
+{
+    const auto picture = engine_->CurrentPicture();
+    return picture ? picture->pts_us : -1;
+}
 void MediaPlayer::SetMuted(bool muted) { engine_->SetMuted(muted); }
 bool MediaPlayer::Muted() const { return engine_->Muted(); }
 

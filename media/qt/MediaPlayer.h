@@ -49,6 +49,8 @@ public:
     std::shared_ptr<const Picture> CurrentPicture() const;
     // A copy of the picture shown; a null image when there is none.
     QImage CurrentImage() const;
+    // The shown picture's own time; -1 when none is shown.
+    qint64 ShownPictureTime_us() const;
     void SetMuted(bool muted);
     bool Muted() const;
     QString LastError() const { return lastError_; }

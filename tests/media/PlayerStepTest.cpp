@@ -24,9 +24,6 @@ media::OpenOptions Paused()
     return options;
 }
 
-// Frame times of the variable-rate clip: 43 ms and 23 ms apart in turn.
-qint64 VariableFrameStart_us(int index) { return (qint64{index} * 33 + (index % 2) * 10) * 1000; }
-
 } // namespace
 
 class PlayerStepTest : public QObject {
@@ -58,14 +55,7 @@ QString PlayerStepTest::Clip(int fps)
     } else {
         path = clips_.Path("variable.mp4");
         if (!QFileInfo::exists(path))
-            error = testsupport::RunFfmpeg(
-                {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                 QString("nullsrc=s=160x120:r=30:d=%1,%2,settb=1/1000,setpts='(N*33+mod(N\\,2)*10)/1000/TB'")
-                     .arg(kSeconds)
-                     .arg(testsupport::FrameIndexPattern()),
-                 "-fps_mode", "passthrough", "-enc_time_base:v", "1:1000", "-video_track_timescale", "1000",
-                 "-c:v", "libx264", "-preset",
-                 "veryfast", "-g", "30", "-pix_fmt", "yuv420p", path});
+            error = testsupport::MakeVariableRateClip(path, kSeconds);
         if (!error.isEmpty())
             path.clear();
     }
@@ -76,7 +66,7 @@ QString PlayerStepTest::Clip(int fps)
 
 qint64 PlayerStepTest::FrameStart_us(int fps, int index)
 {
-    return fps > 0 ? (qint64{index} * 1000000 + fps / 2) / fps : VariableFrameStart_us(index);
+    return fps > 0 ? (qint64{index} * 1000000 + fps / 2) / fps : testsupport::VariableRateFrameStart_us(index);
 }
 
 void PlayerStepTest::stepsWalkFrameByFrame_data()

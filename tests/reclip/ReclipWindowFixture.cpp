@@ -81,10 +81,10 @@ void ReclipWindow::Trigger(const char* objectName)
     TriggerAction(window_.get(), objectName);
 }
 
-void ReclipWindow::Key(Qt::Key key)
+void ReclipWindow::Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWidget* focused = QApplication::focusWidget();
-    QTest::keyClick(focused ? focused : window_.get(), key);
+    QTest::keyClick(focused ? focused : window_.get(), key, modifiers);
 }
 
 int ReclipWindow::ShownFrame() const

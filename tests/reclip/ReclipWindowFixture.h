@@ -64,7 +64,7 @@ public:
     // Triggers a menu command, found by its object name.
     void Trigger(const char* objectName);
     // Types `key` as the user does: to the control that has the keyboard.
-    void Key(Qt::Key key);
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     // The frame index the player's current picture carries (-1: none readable).
     int ShownFrame() const;
     // Waits until the player is paused and its picture is frame `index`.

@@ -55,6 +55,7 @@ class ReclipPictureTest : public QObject {
 private slots:
     void initTestCase();
     void adjustmentsShowOnTheNextFrameWithoutReopening();
+    void adjustmentsShowOnThePausedPicture();
     void snapshotsShareOneCounter();
     void noSnapshotWithoutAVideo();
     void snapshotThatCannotBeWritten_data();
@@ -117,6 +118,23 @@ void ReclipPictureTest::adjustmentsShowOnTheNextFrameWithoutReopening()
     window->edSaturation()->setValue(0);
     window->FFPlayer().Seek(1080000, 0, true);
     QVERIFY(window.WaitForFrame(27));
+}
+
+void ReclipPictureTest::adjustmentsShowOnThePausedPicture()
+{
+    ReclipWindow window;
+    QVERIFY(OpenPausedAt(window, 1000000));
+    QVERIFY(qGray(window->FFPlayer().CurrentFrame().pixel(kBlackCell)) < 40);
+
+    // Nothing but the field changes: the paused picture is filtered again.
+    window->edBrightness()->setValue(50);
+    QTRY_VERIFY(qGray(window->FFPlayer().CurrentFrame().pixel(kBlackCell)) > 100);
+    QVERIFY(window->FFPlayer().Paused());
+    QCOMPARE(window->FFPlayer().ShownPictureTime(), qint64{1000000});
+
+    window->edBrightness()->setValue(0);
+    QTRY_VERIFY(qGray(window->FFPlayer().CurrentFrame().pixel(kBlackCell)) < 40);
+    QVERIFY(window.WaitForFrame(25));
 }
 
 // --- snapshots --------------------------------------------------------------
