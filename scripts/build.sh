@@ -3,6 +3,7 @@
 # Further arguments name the targets to build (all when none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/compiler-cache.sh
 preset="${1:-default}"
 shift || true
 cmake --preset "$preset" >/dev/null

@@ -22,6 +22,7 @@ ctest --preset asan -j "$jobs"
 unset ASAN_OPTIONS UBSAN_OPTIONS
 # die_after_fork=0: the tests start the ffmpeg command from threaded programs.
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp die_after_fork=0 halt_on_error=1"
+source scripts/compiler-cache.sh
 cmake --preset tsan >/dev/null
 # A test not built yet is listed as "Could not find executable".
 mapfile -t tsan_targets < <(ctest --preset tsan -N -V 2>&1 |

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <streambuf>
+#include <string>
 #include <vector>
 
 namespace gif::tools {
@@ -17,6 +18,10 @@ namespace {
 
 // A header longer than this is no picture anyone wrote by hand or tool.
 constexpr std::uint64_t kMaxHeaderBytes = 64 * 1024;
+// The most pixels one frame may have (8192 x 8192: 192 MB of pixels read,
+// 256 MB as a bitmap).
+constexpr std::uint64_t kMaxFramePixels = std::uint64_t{8192} * 8192;
+
 // Numbers beyond every limit read as this, however many digits they have.
 constexpr long kTooLarge = 1'000'000;
 // Pixels are read in pieces of this size, so memory follows what the file
@@ -156,6 +161,11 @@ Bitmap ReadPpm(std::istream& In, const std::string& Name, std::uint64_t Availabl
   const std::uint64_t promised = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3;
   if (AvailableBytes < header.Position() || AvailableBytes - header.Position() < promised)
     header.Fail("truncated pixel data");
+  // A sparse file can promise gigabytes it does not hold on disk: the
+  // picture's size is bounded before anything is read into memory.
+  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxFramePixels)
+    header.Fail("a frame of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is more than the limit of 8192 x 8192 pixels");
 
   std::vector<unsigned char> pixels;
   while (pixels.size() < promised) {

@@ -81,8 +81,12 @@ bool InputWithinLimits(const InputFile& input, std::string& error)
 {
     const AVCodecParameters* par = input.VideoStream()->codecpar;
     if (par->width <= 0 || par->height <= 0) {
+        // The first picture could not be decoded: it is cut off, or larger
+        // than the decoders take (they refuse it before allocating).
         error = "The picture size of the video in \"" + input.FileName() +
-                "\" is unknown: the file may be cut off before its first whole picture";
+                "\" is unknown: the file may be cut off before its first whole picture, or its pictures are "
+                "larger than " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide) +
+                " pixels";
         return false;
     }
     return SizeWithinLimit("The picture of the input", par->width, par->height, error);

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "media/filters/FfmpegError.h"
 #include "media/engine/DisplayGeometry.h"
 #include "media/engine/FileNameOf.h"
 #include "media/engine/PathRefusal.h"
+#include "media/engine/StreamDecoder.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -43,6 +45,21 @@ constexpr std::int64_t kMaxContinuityScan_bytes = std::int64_t{256} << 20;
 // A point far past the end of any file, in microseconds.
 constexpr std::int64_t kFarPastTheEnd_us = std::int64_t{1} << 50;
 
+// avformat_find_stream_info decodes a picture or two of each stream; their
+// decoders get the same bound on the picture size as the player's own.
+int FindStreamInfo(AVFormatContext* context)
+{
+    const unsigned count = context->nb_streams;
+    std::vector<AVDictionary*> options(count, nullptr);
+    const std::string maxPixels = std::to_string(kMaxDecodedPixels);
+    for (AVDictionary*& streamOptions : options)
+        av_dict_set(&streamOptions, "max_pixels", maxPixels.c_str(), 0);
+    const int found = avformat_find_stream_info(context, count > 0 ? options.data() : nullptr);
+    for (AVDictionary*& streamOptions : options)
+        av_dict_free(&streamOptions);
+    return found;
+}
+
 } // namespace
 
 std::unique_ptr<InputFile> InputFile::Open(const std::string& path, const std::atomic<bool>* abort,
@@ -69,7 +86,7 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, const std::a
         return nullptr;
     }
     file->context_.reset(raw);
-    const int found = avformat_find_stream_info(raw, nullptr);
+    const int found = FindStreamInfo(raw);
     if (found < 0) {
         error = "Cannot read the streams of \"" + FileNameOf(path) + "\": " + FfmpegErrorText(found);
         return nullptr;

@@ -24,6 +24,7 @@ std::unique_ptr<StreamDecoder> StreamDecoder::Open(const AVStream* stream, std::
     int result = avcodec_parameters_to_context(context, par);
     if (result >= 0) {
         context->pkt_timebase = stream->time_base;
+        context->max_pixels = kMaxDecodedPixels;
         if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
             context->thread_count = 0;  // one per core
             context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;

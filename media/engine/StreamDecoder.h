@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "media/filters/FfmpegHandles.h"
 
 namespace media {
+
+// The most pixels a decoded picture may have: a larger one is refused by the
+// decoder before memory is given to it (a 16000 x 16000 still would take a
+// gigabyte per copy).
+inline constexpr std::int64_t kMaxDecodedPixels = std::int64_t{8192} * 8192;
 
 // A decoder for one stream. Video decodes on several threads at once (frame
 // and slice threads); the calls themselves come from one thread.

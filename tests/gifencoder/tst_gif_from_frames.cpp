@@ -220,6 +220,7 @@ class GifFromFramesTest : public QObject {
     QTest::newRow("a header promising more than the file holds") << "promise" << "truncated pixel data";
     QTest::newRow("a header that never ends") << "comment" << "bad header";
     QTest::newRow("a width beyond the limit, however written") << "digits" << "size out of range";
+    QTest::newRow("a sparse file holding all a huge header promises") << "sparse" << "limit of 8192 x 8192 pixels";
   }
   void hostileFramesAreRefusedByName() {
     QFETCH(QString, kind);
@@ -239,6 +240,13 @@ class GifFromFramesTest : public QObject {
       QVERIFY(file.resize(qint64(2) << 30));  // sparse: no disk is used
     } else if (kind == "promise") {
       QVERIFY(WriteFile(frame, "P6\n65535 65535\n255\n" + QByteArray(1000, 'x')));
+    } else if (kind == "sparse") {
+      // 65535 x 65535 x 3 bytes, all there but none of it on the disk.
+      const QByteArray header("P6\n65535 65535\n255\n");
+      QVERIFY(WriteFile(frame, header));
+      QFile file(frame);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.resize(header.size() + qint64(65535) * 65535 * 3));
     } else if (kind == "comment") {
       QVERIFY(WriteFile(frame, "P6\n" + QByteArray(200000, ' ') + "64 48 255\n"));
     } else if (kind == "digits") {
@@ -314,9 +322,9 @@ class GifFromFramesTest : public QObject {
     QCOMPARE(int(picture.Row(2)[11]), 0x7F);
     QVERIFY2(endless.Served() <= 12 + 4 * 3 * 3 + 16, qPrintable(QString::number(endless.Served())));
 
-    // A header promising 12 GB over a stream of 3 MB: refused when the
+    // A header promising 192 MB over a stream of 3 MB: refused when the
     // stream ends, having read no more than it holds.
-    EndlessPicture short3MB("P6\n65535 65535\n255\n", 3u << 20);
+    EndlessPicture short3MB("P6\n8192 8192\n255\n", 3u << 20);
     std::istream shortIn(&short3MB);
     QVERIFY_THROWS_EXCEPTION(gif::tools::PpmError, gif::tools::ReadPpm(shortIn, "short"));
     QCOMPARE(short3MB.Served(), std::size_t{3u << 20});
