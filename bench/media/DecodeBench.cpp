@@ -31,7 +31,7 @@ int DecodeAndConvert(const QString& clip)
         return -1;
     media::PictureConverter converter("", video->time_base, av_guess_frame_rate(input->Context(), video, nullptr),
                                       av_guess_sample_aspect_ratio(input->Context(), video, nullptr),
-                                      input->Info().rotation_deg);
+                                      media::PictureTurn{input->Info().mirrored, input->Info().rotation_deg});
     media::PacketPtr packet = media::MakePacket();
     media::FramePtr frame = media::MakeFrame();
     std::vector<media::ConvertedPicture> pictures;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+extern "C" {
+#include <libavutil/display.h>
+}
+
 namespace media {
 
 namespace {
@@ -19,6 +23,28 @@ DisplaySize DisplaySizeFor(int codedWidth, int codedHeight, int sarNum, int sarD
     if (rotation_deg == 90 || rotation_deg == 270)
         std::swap(size.width, size.height);
     return size;
+}
+
+PictureTurn PictureTurnOf(const std::int32_t* displayMatrix)
+{
+    PictureTurn turn;
+    if (!displayMatrix)
+        return turn;
+    std::int32_t matrix[9];
+    for (int i = 0; i < 9; ++i)
+        matrix[i] = displayMatrix[i];
+    // A matrix that turns the picture over (negative determinant) is a turn
+    // followed by a mirror; taking the mirror back out of the first column
+    // leaves the turn.
+    const double determinant =
+        static_cast<double>(matrix[0]) * matrix[4] - static_cast<double>(matrix[1]) * matrix[3];
+    if (determinant < 0) {
+        turn.mirrored = true;
+        matrix[0] = -matrix[0];
+        matrix[3] = -matrix[3];
+    }
+    turn.clockwise_deg = ClockwiseRotationFromMatrixAngle(av_display_rotation_get(matrix));
+    return turn;
 }
 
 int ClockwiseRotationFromMatrixAngle(double counterClockwise_deg)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace media {
 
 struct DisplaySize {
@@ -11,6 +13,18 @@ struct DisplaySize {
 // width by the sample aspect ratio (height kept), then turned by the rotation
 // (90 and 270 swap the sides). A ratio with a zero term counts as 1:1.
 DisplaySize DisplaySizeFor(int codedWidth, int codedHeight, int sarNum, int sarDen, int rotation_deg);
+
+// How a stored picture is turned for showing: turned clockwise by 0, 90, 180
+// or 270 degrees, then mirrored left to right when `mirrored`.
+struct PictureTurn {
+    bool mirrored = false;
+    int clockwise_deg = 0;
+};
+
+// The turn a display matrix (nine 16.16 / 2.30 fixed-point numbers as FFmpeg
+// stores them) asks for; no matrix asks for none. Angles are snapped to a
+// quarter turn.
+PictureTurn PictureTurnOf(const std::int32_t* displayMatrix);
 
 // A clockwise rotation read from a display matrix angle (counter-clockwise
 // degrees as FFmpeg reports them), snapped to 0, 90, 180 or 270.

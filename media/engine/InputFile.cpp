@@ -154,9 +154,9 @@ void InputFile::ReadInfo()
     info_.sampleAspectDen = sar.num > 0 && sar.den > 0 ? sar.den : 1;
 
     const std::uint8_t* matrix = av_stream_get_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-    if (matrix)
-        info_.rotation_deg =
-            ClockwiseRotationFromMatrixAngle(av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix)));
+    const PictureTurn turn = PictureTurnOf(reinterpret_cast<const std::int32_t*>(matrix));
+    info_.rotation_deg = turn.clockwise_deg;
+    info_.mirrored = turn.mirrored;
 
     info_.codedWidth = par->width;
     info_.codedHeight = par->height;

@@ -15,6 +15,7 @@ struct MediaInfo {
     int sampleAspectNum = 1;       // shape of a stored pixel
     int sampleAspectDen = 1;
     int rotation_deg = 0;          // clockwise turn applied for showing: 0, 90, 180, 270
+    bool mirrored = false;         // mirrored left to right after the turn
     double frameRate = 0.0;        // frames per second, 0 when unknown
     bool hasAudio = false;
     std::string videoCodec;

@@ -41,12 +41,12 @@ AVRational AspectOf(const AVFrame* frame, AVRational container)
 } // namespace
 
 PictureConverter::PictureConverter(std::string filterText, AVRational timeBase, AVRational frameRate,
-                                   AVRational streamAspect, int rotation_deg)
+                                   AVRational streamAspect, PictureTurn turn)
     : filterText_(std::move(filterText)),
       timeBase_(timeBase),
       frameRate_(frameRate),
       streamAspect_(streamAspect),
-      rotation_deg_(rotation_deg),
+      turn_(turn),
       filtered_(MakeFrame()),
       target_(MakeFrame())
 {
@@ -87,7 +87,7 @@ bool PictureConverter::Prepare(const AVFrame* frame, std::string& error)
         outHeight = output.height;
         outAspect = output.sampleAspectRatio;
     }
-    outputSize_ = DisplaySizeFor(outWidth, outHeight, outAspect.num, outAspect.den, rotation_deg_);
+    outputSize_ = DisplaySizeFor(outWidth, outHeight, outAspect.num, outAspect.den, turn_.clockwise_deg);
     return true;
 }
 
@@ -198,7 +198,7 @@ bool PictureConverter::ToPicture(const AVFrame* frame, AVRational timeBase, std:
         error = "Cannot convert a picture: " + FfmpegErrorText(scaled);
         return false;
     }
-    picture = RotateClockwise(picture, rotation_deg_, turnedPool_);
+    picture = TurnPicture(picture, turn_, turnedPool_);
     if (!picture) {
         error = "Out of memory";
         return false;

@@ -23,11 +23,11 @@ struct ConvertedPicture {
 
 // Turns decoded frames into pictures to show: the filter text first (in the
 // stored geometry), then one scaling pass to square pixels in BGRA, then the
-// rotation. The chain is rebuilt when the decoder changes the frame format.
+// turn and mirror of the display matrix. The chain is rebuilt when the decoder changes the frame format.
 class PictureConverter {
 public:
     PictureConverter(std::string filterText, AVRational timeBase, AVRational frameRate,
-                     AVRational streamAspect, int rotation_deg);
+                     AVRational streamAspect, PictureTurn turn);
 
     // Prepares for frames like `frame`; false with a reason when the filter
     // text cannot be built over them.
@@ -53,7 +53,7 @@ private:
     const AVRational timeBase_;
     const AVRational frameRate_;
     const AVRational streamAspect_;
-    const int rotation_deg_;
+    const PictureTurn turn_;
 
     int inWidth_ = 0;
     int inHeight_ = 0;

@@ -31,26 +31,34 @@ void Fill(Picture& target, const Picture& source, SourceOf sourceOf)
 
 } // namespace
 
-std::shared_ptr<Picture> RotateClockwise(const std::shared_ptr<Picture>& source, int rotation_deg,
-                                         PicturePool& pool)
+std::shared_ptr<Picture> TurnPicture(const std::shared_ptr<Picture>& source, PictureTurn turn, PicturePool& pool)
 {
-    if (!source || (rotation_deg != 90 && rotation_deg != 180 && rotation_deg != 270))
+    const int rotation = turn.clockwise_deg;
+    const bool turns = rotation == 90 || rotation == 180 || rotation == 270;
+    if (!source || (!turns && !turn.mirrored))
         return source;
-    const bool swapsSides = rotation_deg != 180;
+    const bool swapsSides = rotation == 90 || rotation == 270;
     auto target = pool.Allocate(swapsSides ? source->height : source->width,
-                                    swapsSides ? source->width : source->height);
+                                swapsSides ? source->width : source->height);
     if (!target)
         return nullptr;
     target->pts_us = source->pts_us;
     const int w = source->width;
     const int h = source->height;
+    const int lastColumn = target->width - 1;
+    const bool mirrored = turn.mirrored;
+    // The mirror comes last: the turned picture's column x is the target's
+    // column lastColumn - x.
+    const auto turnedColumn = [=](int x) { return mirrored ? lastColumn - x : x; };
     struct Point { int x; int y; };
-    if (rotation_deg == 90)
-        Fill(*target, *source, [h](int x, int y) { return Point{y, h - 1 - x}; });
-    else if (rotation_deg == 270)
-        Fill(*target, *source, [w](int x, int y) { return Point{w - 1 - y, x}; });
+    if (rotation == 90)
+        Fill(*target, *source, [=](int x, int y) { return Point{y, h - 1 - turnedColumn(x)}; });
+    else if (rotation == 270)
+        Fill(*target, *source, [=](int x, int y) { return Point{w - 1 - y, turnedColumn(x)}; });
+    else if (rotation == 180)
+        Fill(*target, *source, [=](int x, int y) { return Point{w - 1 - turnedColumn(x), h - 1 - y}; });
     else
-        Fill(*target, *source, [w, h](int x, int y) { return Point{w - 1 - x, h - 1 - y}; });
+        Fill(*target, *source, [=](int x, int y) { return Point{turnedColumn(x), y}; });
     return target;
 }
 

@@ -48,7 +48,8 @@ bool PlaybackSession::Open(const std::string& path, const OpenOptions& options, 
     }
     converter_ = std::make_unique<PictureConverter>(
         options.filterText, video->time_base, av_guess_frame_rate(input_->Context(), video, nullptr),
-        av_guess_sample_aspect_ratio(input_->Context(), video, nullptr), info_.rotation_deg);
+        av_guess_sample_aspect_ratio(input_->Context(), video, nullptr),
+        PictureTurn{info_.mirrored, info_.rotation_deg});
     if (input_->AudioStream())
         OpenSound();
     shared_.muted.store(options.muted);

@@ -1,16 +1,20 @@
 // The pieces of the converter that decide timing and options on their own:
 // the constant frame rate (which input frame fills which output tick), the
 // extra options text and the options in it that name files, and the filters
-// that turn a stored picture into the one a player shows.
+// that turn a stored picture into the one a player shows (the same turn as
+// the player's own).
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "media/convert/ConstantFrameRate.h"
 #include "media/convert/ExtOptions.h"
 #include "media/convert/UprightPicture.h"
+#include "media/engine/PictureRotation.h"
+#include "media/filters/FilterChain.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -207,6 +211,73 @@ private slots:
         QCOMPARE(QString::fromStdString(
                      media::UprightFilterText(320, 240, aspect[0].toInt(), aspect[1].toInt(), turn)),
                  filters);
+    }
+
+    void playerTurnsAsTheConverterDoes_data()
+    {
+        QTest::addColumn<int>("clockwise_deg");
+        QTest::addColumn<bool>("mirrored");
+        for (const int turn : {0, 90, 180, 270})
+            for (const bool mirrored : {false, true})
+                QTest::newRow(qPrintable(QString("%1%2").arg(turn).arg(mirrored ? ", mirrored" : "")))
+                    << turn << mirrored;
+    }
+
+    // A 5 x 3 picture whose every pixel differs, turned by the player and by
+    // the converter's filter text: the same picture comes out.
+    void playerTurnsAsTheConverterDoes()
+    {
+        QFETCH(int, clockwise_deg);
+        QFETCH(bool, mirrored);
+        const media::PictureTurn turn{mirrored, clockwise_deg};
+        constexpr int kWidth = 5;
+        constexpr int kHeight = 3;
+        media::PicturePool pool;
+        std::shared_ptr<media::Picture> stored = pool.Allocate(kWidth, kHeight);
+        QVERIFY(stored);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                std::uint8_t* pixel = stored->Row(y) + 4 * x;
+                pixel[0] = static_cast<std::uint8_t>(10 * x);
+                pixel[1] = static_cast<std::uint8_t>(100 + 10 * y);
+                pixel[2] = 7;
+                pixel[3] = 255;
+            }
+        media::PicturePool turnedPool;
+        const std::shared_ptr<media::Picture> shown = media::TurnPicture(stored, turn, turnedPool);
+        QVERIFY(shown);
+
+        const std::string text = media::UprightFilterText(kWidth, kHeight, 1, 1, turn);
+        media::FramePtr frame = media::MakeFrame();
+        frame->width = kWidth;
+        frame->height = kHeight;
+        frame->format = AV_PIX_FMT_BGRA;
+        frame->pts = 0;
+        QCOMPARE(av_frame_get_buffer(frame.get(), 0), 0);
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(frame->data[0] + y * frame->linesize[0], stored->Row(y), 4 * kWidth);
+        media::FramePtr converted = media::MakeFrame();
+        if (text.empty()) {
+            QVERIFY(av_frame_ref(converted.get(), frame.get()) == 0);
+        } else {
+            media::VideoFrameFormat input;
+            input.width = kWidth;
+            input.height = kHeight;
+            input.pixelFormat = AV_PIX_FMT_BGRA;
+            input.timeBase = AVRational{1, 25};
+            std::string error;
+            auto chain = media::FilterChain::Create(text, input, AV_PIX_FMT_BGRA, error);
+            QVERIFY2(chain, error.c_str());
+            QVERIFY2(chain->Push(frame.get(), error), error.c_str());
+            QVERIFY2(chain->Push(nullptr, error), error.c_str());
+            QVERIFY2(chain->Pull(converted.get(), error) == media::PullResult::Frame, error.c_str());
+        }
+
+        QCOMPARE(QSize(shown->width, shown->height), QSize(converted->width, converted->height));
+        for (int y = 0; y < shown->height; ++y)
+            QVERIFY2(std::memcmp(shown->Row(y), converted->data[0] + y * converted->linesize[0],
+                                 4 * static_cast<std::size_t>(shown->width)) == 0,
+                     qPrintable(QString("row %1 differs").arg(y)));
     }
 };
 
