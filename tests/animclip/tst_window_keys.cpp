@@ -4,6 +4,7 @@
 // run the handlers of their buttons with their log lines; a key typed into a
 // field stays there.
 #include "AnimclipWindowFixture.h"
+#include "StepClips.h"
 
 #include "media/vfplayer/TVFMediaPlayer.h"
 
@@ -13,12 +14,9 @@
 #include <QTest>
 
 using animtest::WindowUnderTest;
-using testsupport::ClipOptions;
 using testsupport::ReadFrameIndex;
 
 namespace {
-
-constexpr int kSeconds = 4;
 
 int ShownFrame(const WindowUnderTest& window)
 {
@@ -63,21 +61,7 @@ private:
 QString WindowKeysTest::Clip(int fps)
 {
     QString error;
-    QString path;
-    if (fps > 0) {
-        ClipOptions options;
-        options.fps = fps;
-        options.seconds = kSeconds;
-        options.keyframeInterval = fps;       // key frames a second apart
-        options.encoderPreset = "veryfast";   // with B-frames
-        path = clips_.Clip(QString("step%1.mp4").arg(fps), options, error);
-    } else {
-        path = clips_.Path("variable.mp4");
-        error = testsupport::MakeVariableRateClip(path, kSeconds);
-        if (!error.isEmpty()) {
-            path.clear();
-        }
-    }
+    const QString path = testsupport::StepClip(clips_.Folder(), fps, error);
     if (path.isEmpty()) {
         qWarning("%s", qPrintable(error));
     }
@@ -88,8 +72,8 @@ void WindowKeysTest::leftAndRightWalkFrameByFrame_data()
 {
     QTest::addColumn<int>("fps");
     QTest::addColumn<bool>("playing");
-    for (const int fps : {24, 25, 30, 60, 0}) {
-        const QString rate = fps > 0 ? QString("%1 fps").arg(fps) : QString("variable rate");
+    for (const int fps : testsupport::kStepClipRates) {
+        const QString rate = testsupport::StepClipRateName(fps);
         QTest::newRow(qPrintable(rate + ", paused")) << fps << false;
         QTest::newRow(qPrintable(rate + ", playing")) << fps << true;
     }
@@ -106,8 +90,7 @@ void WindowKeysTest::leftAndRightWalkFrameByFrame()
     QVERIFY(KeyboardToWindow(window));
     // A few frames before the key frame at 1 s (frame 30 of the
     // variable-rate clip), so ten steps cross it.
-    const int keyFrame = fps > 0 ? fps : 30;
-    const int start = keyFrame - 4;
+    const int start = testsupport::StepClipKeyFrame(fps) - 4;
     for (int i = 0; i < start; ++i) {
         Press(window, Qt::Key_Right);
     }
@@ -123,7 +106,7 @@ void WindowKeysTest::leftAndRightWalkFrameByFrame()
         Press(window, Qt::Key_Right);
         first = ShownFrame(window) - 1;
         QVERIFY2(first >= shownBefore, qPrintable(QString("stepped back to %1").arg(first + 1)));
-        QVERIFY(first + 11 < kSeconds * keyFrame);
+        QVERIFY(first + 11 < testsupport::StepClipFrames(fps));
     } else {
         Press(window, Qt::Key_Right);
     }

@@ -13,6 +13,7 @@ public:
     // empty path with QFAIL-able `error` when ffmpeg failed).
     QString Clip(const QString& name, const testsupport::ClipOptions& options, QString& error);
     QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Folder() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;

@@ -3,19 +3,18 @@
 // 60 fps and a variable rate) and across a key frame, from a paused and from
 // a playing player; the position told is the shown frame's own time, and
 // the first and the last frame are where stepping stops.
-#include <QFileInfo>
 #include <QTest>
 
 #include "ClipFolder.h"
 #include "MediaClip.h"
+#include "StepClips.h"
 #include "media/qt/MediaPlayer.h"
 
-using testsupport::ClipOptions;
 using testsupport::ReadFrameIndex;
 
 namespace {
 
-constexpr int kSeconds = 4;
+constexpr int kSeconds = testsupport::kStepClipSeconds;
 
 media::OpenOptions Paused()
 {
@@ -44,37 +43,20 @@ private:
 QString PlayerStepTest::Clip(int fps)
 {
     QString error;
-    QString path;
-    if (fps > 0) {
-        ClipOptions options;
-        options.fps = fps;
-        options.seconds = kSeconds;
-        options.keyframeInterval = fps;  // key frames a second apart
-        options.encoderPreset = "veryfast";  // with B-frames
-        path = clips_.Clip(QString("step%1.mp4").arg(fps), options, error);
-    } else {
-        path = clips_.Path("variable.mp4");
-        if (!QFileInfo::exists(path))
-            error = testsupport::MakeVariableRateClip(path, kSeconds);
-        if (!error.isEmpty())
-            path.clear();
-    }
+    const QString path = testsupport::StepClip(clips_.Folder(), fps, error);
     if (path.isEmpty())
         qWarning("%s", qPrintable(error));
     return path;
 }
 
-qint64 PlayerStepTest::FrameStart_us(int fps, int index)
-{
-    return fps > 0 ? (qint64{index} * 1000000 + fps / 2) / fps : testsupport::VariableRateFrameStart_us(index);
-}
+qint64 PlayerStepTest::FrameStart_us(int fps, int index) { return testsupport::StepClipFrameStart_us(fps, index); }
 
 void PlayerStepTest::stepsWalkFrameByFrame_data()
 {
     QTest::addColumn<int>("fps");
     QTest::addColumn<bool>("playing");
-    for (const int fps : {24, 25, 30, 60, 0}) {
-        const QString rate = fps > 0 ? QString("%1 fps").arg(fps) : QString("variable rate");
+    for (const int fps : testsupport::kStepClipRates) {
+        const QString rate = testsupport::StepClipRateName(fps);
         QTest::newRow(qPrintable(rate + ", paused")) << fps << false;
         QTest::newRow(qPrintable(rate + ", playing")) << fps << true;
     }
@@ -90,7 +72,7 @@ void PlayerStepTest::stepsWalkFrameByFrame()
     QVERIFY2(player.Open(path, Paused()), qPrintable(player.LastError()));
     // A few frames before the key frame at 1 s (30 frames in the
     // variable-rate clip), so ten steps cross it.
-    const int keyFrame = fps > 0 ? fps : 30;
+    const int keyFrame = testsupport::StepClipKeyFrame(fps);
     const int start = keyFrame - 4;
     player.Seek(FrameStart_us(fps, start) + 1000, true);
     QCOMPARE(ReadFrameIndex(player.CurrentImage()), start);
@@ -104,7 +86,7 @@ void PlayerStepTest::stepsWalkFrameByFrame()
         QVERIFY(player.Paused());
         first = ReadFrameIndex(player.CurrentImage()) - 1;
         QVERIFY2(first >= shownBefore, qPrintable(QString("stepped back to %1").arg(first + 1)));
-        QVERIFY(first + 11 < kSeconds * keyFrame);
+        QVERIFY(first + 11 < testsupport::StepClipFrames(fps));
     } else {
         player.StepFrame(+1);
     }
@@ -134,7 +116,7 @@ void PlayerStepTest::firstAndLastFrameStayPut()
     player.StepFrame(+1);
     QCOMPARE(ReadFrameIndex(player.CurrentImage()), 1);
 
-    const int last = kSeconds * 25 - 1;
+    const int last = testsupport::StepClipFrames(25) - 1;
     player.Seek(qint64{kSeconds} * 1000000 + 500000, true);
     QCOMPARE(ReadFrameIndex(player.CurrentImage()), last);
     player.StepFrame(+1);

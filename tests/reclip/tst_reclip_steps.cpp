@@ -4,23 +4,17 @@
 // moves a second from the picture shown; Home and End show the trim start
 // and end; the first and the last frame are where stepping stops.
 #include "ReclipWindowFixture.h"
+#include "StepClips.h"
 
 #include <QApplication>
 #include <QTest>
 
 using reciptest::ClipShelf;
 using reciptest::ReclipWindow;
-using testsupport::ClipOptions;
 
 namespace {
 
-constexpr int kSeconds = 4;
-
-// The start time of frame `index`; `fps` 0 is the variable-rate clip.
-qint64 FrameStart_us(int fps, int index)
-{
-    return fps > 0 ? (qint64{index} * 1000000 + fps / 2) / fps : testsupport::VariableRateFrameStart_us(index);
-}
+qint64 FrameStart_us(int fps, int index) { return testsupport::StepClipFrameStart_us(fps, index); }
 
 } // namespace
 
@@ -44,21 +38,7 @@ private:
 QString ReclipStepTest::Clip(int fps)
 {
     QString error;
-    QString path;
-    if (fps > 0) {
-        ClipOptions options;
-        options.fps = fps;
-        options.seconds = kSeconds;
-        options.keyframeInterval = fps;       // key frames a second apart
-        options.encoderPreset = "veryfast";   // with B-frames
-        path = shelf_.Clip(QString("step%1.mp4").arg(fps), options, error);
-    } else {
-        path = shelf_.Path("variable.mp4");
-        error = testsupport::MakeVariableRateClip(path, kSeconds);
-        if (!error.isEmpty()) {
-            path.clear();
-        }
-    }
+    const QString path = testsupport::StepClip(shelf_.Folder(), fps, error);
     if (path.isEmpty()) {
         qWarning("%s", qPrintable(error));
     }
@@ -84,8 +64,8 @@ void ReclipStepTest::leftAndRightWalkFrameByFrame_data()
 {
     QTest::addColumn<int>("fps");
     QTest::addColumn<bool>("playing");
-    for (const int fps : {24, 25, 30, 60, 0}) {
-        const QString rate = fps > 0 ? QString("%1 fps").arg(fps) : QString("variable rate");
+    for (const int fps : testsupport::kStepClipRates) {
+        const QString rate = testsupport::StepClipRateName(fps);
         QTest::newRow(qPrintable(rate + ", paused")) << fps << false;
         QTest::newRow(qPrintable(rate + ", playing")) << fps << true;
     }
@@ -98,7 +78,7 @@ void ReclipStepTest::leftAndRightWalkFrameByFrame()
     ReclipWindow window;
     // A few frames before the key frame at 1 s (frame 30 of the
     // variable-rate clip), so ten steps cross it.
-    const int start = (fps > 0 ? fps : 30) - 4;
+    const int start = testsupport::StepClipKeyFrame(fps) - 4;
     QVERIFY(OpenPausedOn(window, fps, start));
     int first = start;
     if (playing) {
@@ -109,7 +89,7 @@ void ReclipStepTest::leftAndRightWalkFrameByFrame()
         window.Key(Qt::Key_Right);
         first = window.ShownFrame() - 1;
         QVERIFY2(first >= shownBefore, qPrintable(QString("stepped back to %1").arg(first + 1)));
-        QVERIFY(first + 11 < kSeconds * (fps > 0 ? fps : 30));
+        QVERIFY(first + 11 < testsupport::StepClipFrames(fps));
     } else {
         window.NewLines();
         window.Key(Qt::Key_Right);
@@ -193,7 +173,7 @@ void ReclipStepTest::firstAndLastFrameStayPut()
     QCOMPARE(window.ShownFrame(), 1);
 
     // End with the whole video as the trim range shows the last frame.
-    const int last = kSeconds * 25 - 1;
+    const int last = testsupport::StepClipFrames(25) - 1;
     window.Key(Qt::Key_End);
     QVERIFY(window.WaitForFrame(last));
     window.Key(Qt::Key_Right);

@@ -19,6 +19,7 @@ public:
     // A file named like a video that holds a letter instead.
     QString NotAVideo();
     QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Folder() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;

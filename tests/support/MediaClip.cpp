@@ -123,21 +123,6 @@ int ReadFrameIndex(const QImage& picture)
     return index;
 }
 
-QString MakeVariableRateClip(const QString& path, int seconds)
-{
-    return RunFfmpeg({"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                      QString("nullsrc=s=160x120:r=30:d=%1,%2,settb=1/1000,setpts='(N*33+mod(N\\,2)*10)/1000/TB'")
-                          .arg(seconds)
-                          .arg(FrameIndexPattern()),
-                      "-fps_mode", "passthrough", "-enc_time_base:v", "1:1000", "-video_track_timescale", "1000",
-                      "-c:v", "libx264", "-preset", "veryfast", "-g", "30", "-pix_fmt", "yuv420p", path});
-}
-
-qint64 VariableRateFrameStart_us(int index)
-{
-    return (qint64{index} * 33 + (index % 2) * 10) * 1000;
-}
-
 int FrameIndexAt(qint64 time_ms, int fps, int frameCount)
 {
     const qint64 index = time_ms < 0 ? 0 : time_ms * fps / 1000;

@@ -40,14 +40,6 @@ int ReadFrameIndex(const QImage& picture);
 // `fps` frames per second starting at 0 (clamped to [0, frameCount - 1]).
 int FrameIndexAt(qint64 time_ms, int fps, int frameCount);
 
-// A 160 x 120 clip of `seconds` whose frames stand 43 ms and 23 ms apart in
-// turn (a variable rate averaging 30 fps), key frames 30 frames apart, with
-// B-frames. Empty text on success, else the reason.
-QString MakeVariableRateClip(const QString& path, int seconds);
-
-// The start time of frame `index` of that clip.
-qint64 VariableRateFrameStart_us(int index);
-
 // Runs `ffmpeg` with `arguments`; empty text on success, else its message.
 QString RunFfmpeg(const QStringList& arguments);
 
