@@ -320,6 +320,7 @@ void TForm1::BuildMenus()
     Snapshot1_ = MakeAction(this, "Snapshot1", QStringLiteral("Snapshot"));
     StartConverting1_ = MakeAction(this, "StartConverting1", QStringLiteral("Start Converting"));
     control->addActions({Play1_, Pause1_, Stop1_, Snapshot1_, StartConverting1_});
+    BuildQueueMenu(control);
 
     BuildSnapshotMenu();
 }
