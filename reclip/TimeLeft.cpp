@@ -71,14 +71,22 @@ void ItemTimeLeft::Progress(qint64 now_ms, qint64 converted_us, qint64 length_us
     converted_us = std::max<qint64>(converted_us, 0);
     if (converted_us > converted_us_) {
         if (!firstMediaAt_ms_) {
-            // The first media converted: the rate since the start, opening
-            // included, until more reports refine it.
+            // The first media converted: a rough rate since the start,
+            // opening included, until a second report gives a true one.
             firstMediaAt_ms_ = now_ms;
             firstMedia_us_ = converted_us;
             rate_ = static_cast<double>(converted_us) / static_cast<double>(std::max<qint64>(1, now_ms - start_ms_));
+        } else if (!seeded_) {
+            // The mean since the first media seeds the smoothing.
+            seeded_ = true;
+            rate_ = static_cast<double>(converted_us - firstMedia_us_) /
+                    static_cast<double>(std::max<qint64>(1, now_ms - *firstMediaAt_ms_));
         } else {
             const qint64 dt_ms = std::max<qint64>(1, now_ms - last_ms_);
-            const double instant = static_cast<double>(converted_us - converted_us_) / static_cast<double>(dt_ms);
+            // A burst or a lull of one report counts at most as twice or half
+            // the rate so far: reports come in uneven steps of media.
+            const double instant = std::clamp(static_cast<double>(converted_us - converted_us_) / static_cast<double>(dt_ms),
+                                              *rate_ / 2.0, *rate_ * 2.0);
             const double weight = 1.0 - std::exp(-static_cast<double>(dt_ms) / kRateTimeConstant_ms);
             rate_ = *rate_ + weight * (instant - *rate_);
         }

@@ -85,6 +85,7 @@ private:
     qint64 last_ms_ = 0;
     std::optional<qint64> firstMediaAt_ms_;
     qint64 firstMedia_us_ = 0;
+    bool seeded_ = false;
     std::optional<qint64> completeAt_ms_;
     std::optional<double> rate_;
 };
