@@ -112,6 +112,10 @@ QueueHost::~QueueHost()
 
 bool QueueHost::Load(QString& error)
 {
+    if (!QFileInfo::exists(storePath_)) {
+        // Nothing is written, no folder made, until the queue changes.
+        return true;
+    }
     StoredQueue stored;
     if (!LoadQueue(storePath_, stored, error)) {
         // Kept for the user to look at; the next write starts a new file.

@@ -8,7 +8,6 @@
 #include "reclip/QueueStore.h"
 #include "reclip/TQueueForm.h"
 #include "shell/NamedControls.h"
-#include "shell/StandardFolders.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,6 +15,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QShortcut>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -37,8 +37,11 @@ void TForm1::BuildQueueMenu(QMenu* control)
         connect(shortcut, &QShortcut::activated, this, &TForm1::AddtoQueue1Click);
     }
 
-    const QString appData = shell::SpecialFolderPath(shell::folder_id::AppData);
-    const QString documents = shell::SpecialFolderPath(shell::folder_id::Documents);
+    // Where the special folders are, without making them: the queue makes
+    // its folders when it first writes, and the shell's steps at creation
+    // and Start's own folder steps stay the ones that make them.
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString store = QDir(appData).filePath(QStringLiteral("Tavrelin/Vantorel/") + QLatin1String(kQueueFileName));
     const QString folder = QDir(documents).filePath(QStringLiteral("Tavrelin/Vantorel/Queue"));
     const auto engineReady = [this](QString& why) {
