@@ -226,16 +226,18 @@ void QueueRunner::EndRun()
 
 std::optional<qint64> QueueRunner::WaitingLeft_ms(const QString& profile, qint64 length_us) const
 {
+    // The profile's own rate; the running item's when it is of that
+    // profile and the first of it; else what a typical profile has shown.
+    const QueueItem* running = currentId_ ? queue_.Find(*currentId_) : nullptr;
+    const std::optional<double> live = timeLeft_ ? timeLeft_->Rate() : std::nullopt;
+    const bool runningIsNew = running && !rates_.Knows(running->ProfileName);
     std::optional<double> rate;
     if (rates_.Knows(profile)) {
         rate = rates_.Rate(profile);
-    } else if (timeLeft_ && timeLeft_->Rate() && currentId_ && queue_.Find(*currentId_) &&
-               queue_.Find(*currentId_)->ProfileName == profile) {
-        rate = timeLeft_->Rate();
-    } else if (const std::optional<double> overall = rates_.Rate(profile)) {
-        rate = overall;
-    } else if (timeLeft_) {
-        rate = timeLeft_->Rate();
+    } else if (running && running->ProfileName == profile && live) {
+        rate = live;
+    } else {
+        rate = rates_.TypicalRate(runningIsNew ? live : std::nullopt);
     }
     if (!rate || *rate <= 0 || length_us <= 0) {
         return std::nullopt;

@@ -44,6 +44,20 @@ std::optional<double> ConversionRates::Rate(const QString& profile) const
     return static_cast<double>(totals->media_us) / static_cast<double>(totals->converting_ms);
 }
 
+std::optional<double> ConversionRates::TypicalRate(std::optional<double> running) const
+{
+    double sum = running.value_or(0.0);
+    int count = running ? 1 : 0;
+    for (const Totals& totals : profiles_) {
+        sum += static_cast<double>(totals.media_us) / static_cast<double>(totals.converting_ms);
+        ++count;
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    return sum / count;
+}
+
 std::optional<qint64> ConversionRates::Opening_ms(const QString& profile) const
 {
     const Totals* totals = TotalsFor(profile);

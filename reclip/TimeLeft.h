@@ -30,6 +30,10 @@ public:
     std::optional<qint64> Opening_ms(const QString& profile) const;
     std::optional<qint64> Finishing_ms(const QString& profile) const;
     bool Knows(const QString& profile) const { return profiles_.contains(profile); }
+    // The rate of a profile not seen yet: the mean of the profiles' rates,
+    // each profile counting once, with `running` (the live rate of an item
+    // whose profile has not ended yet) as one more; none without any.
+    std::optional<double> TypicalRate(std::optional<double> running) const;
 
 private:
     struct Totals {

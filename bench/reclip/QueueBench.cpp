@@ -1,5 +1,5 @@
 // reclip's job queue on five jobs of different lengths and profiles, added
-// through the real main window (offscreen) from one 20 s 720p clip, against
+// through the real main window (offscreen) from one 60 s 720p clip, against
 // the same jobs run one by one through media-convert.
 //
 // Prints, per item, its wall time and the time left the queue showed at 25 %
@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kClipSeconds = 20;
+constexpr int kClipSeconds = 60;
 
 struct Job {
     const char* profile;
@@ -43,11 +43,11 @@ struct Job {
 };
 
 const Job kJobs[] = {
-    {"FLV", "", "00:00:00", "00:00:20"},
-    {"MP4 (H.264 + AAC)", "640*360", "00:00:02", "00:00:14"},
-    {"AVI Xvid + MP3", "320*240", "00:00:00", "00:00:08"},
-    {"MKV (Matroska)", "1280*720", "00:00:05", "00:00:11"},
-    {"WMV", "", "00:00:00", "00:00:16"},
+    {"FLV", "1280*720", "00:00:00", "00:01:00"},
+    {"MP4 (H.264 + AAC)", "640*360", "00:00:05", "00:00:45"},
+    {"AVI Xvid + MP3", "1280*720", "00:00:00", "00:00:30"},
+    {"MKV (Matroska)", "1280*720", "00:00:10", "00:00:25"},
+    {"WMV", "1280*720", "00:00:00", "00:00:50"},
 };
 
 // What the queue showed at one moment.

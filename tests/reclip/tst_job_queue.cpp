@@ -293,6 +293,11 @@ void JobQueueTest::timeLeftSmoothsAJumpAndLearnsPerProfile()
     // A profile not seen yet goes by all conversions.
     QCOMPARE(*rates.Rate("AVI"), 20'000'000.0 / 6000.0);
     QCOMPARE(*rates.Opening_ms("AVI"), qint64(300));
+    // A profile not seen yet, against the mean of the profiles' rates: a
+    // long fast item does not make every other profile look fast.
+    QCOMPARE(*rates.TypicalRate(std::nullopt), 6000.0);
+    QCOMPARE(*rates.TypicalRate(500.0), (2000.0 + 10000.0 + 500.0) / 3);
+    QVERIFY(!ConversionRates().TypicalRate(std::nullopt).has_value());
     // An item with no rate of its own yet goes by the learned one.
     const ItemTimeLeft fresh(0, 4'000'000);
     QCOMPARE(*fresh.Left_ms(0, rates.Rate("MP4"), rates.Finishing_ms("MP4")), qint64(2000 + 600));
