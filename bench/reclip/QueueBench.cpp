@@ -10,6 +10,7 @@
 //   ratio queue_vs_tool=X   the queue's wall time against the sum of the
 //                           media-convert runs (goal: at most 1.05)
 #include "BenchSupport.h"
+#include "ReclipBenchSupport.h"
 #include "ReclipWindowFixture.h"
 
 #include "reclip/JobQueue.h"
@@ -81,30 +82,6 @@ std::optional<std::pair<qint64, qint64>> FigureAt(const std::vector<Sample>& sam
     return found;
 }
 
-QStringList ToolArguments(const reclip::QueueItem& item, const QString& target)
-{
-    const media::TOutputOptions& out = item.JobOutput;
-    QStringList arguments{item.Source, target};
-    if (item.JobInput.TimeStart != media::kNoTime) {
-        arguments << "--start" << QString::number(item.JobInput.TimeStart);
-    }
-    arguments << "--length" << QString::number(out.TimeLength) << "--vcodec" << out.VideoCodec << "--vbitrate"
-              << QString::number(out.VideoBitrate) << "--rate" << out.FrameRate << "--acodec" << out.AudioCodec
-              << "--abitrate" << QString::number(out.AudioBitrate) << "--samplerate"
-              << QString::number(out.AudioSampleRate) << "--channels" << QString::number(out.AudioChannels)
-              << "--filters" << out.VideoFilters;
-    if (!out.VideoPreset.isEmpty()) {
-        arguments << "--preset" << out.VideoPreset;
-    }
-    if (!out.VideoTag.isEmpty()) {
-        arguments << "--tag" << out.VideoTag;
-    }
-    if (!out.ExtOptions.isEmpty()) {
-        arguments << "--options" << out.ExtOptions;
-    }
-    return arguments;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -115,14 +92,9 @@ int main(int argc, char* argv[])
     const QString convertTool = QCoreApplication::applicationDirPath() + "/media-convert";
 
     QTemporaryDir folder;
-    const QString clip = bench::Make720pClip(folder.path(), kClipSeconds);
-    if (clip.isEmpty()) {
-        return 1;
-    }
-
     reciptest::ReclipWindow window;
-    if (!window.OpenAndWait(clip)) {
-        std::fprintf(stderr, "the window did not open the clip\n");
+    const QString clip = bench::OpenBenchClip(window, folder.path(), kClipSeconds);
+    if (clip.isEmpty()) {
         return 1;
     }
     for (const Job& job : kJobs) {
@@ -220,7 +192,9 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         tool.start(convertTool,
-                   ToolArguments(item, folder.filePath(QString("tool%1").arg(index++) + item.JobOutput.FileExt)));
+                   bench::ConvertToolArguments(item.Source,
+                                               folder.filePath(QString("tool%1").arg(index++) + item.JobOutput.FileExt),
+                                               item.JobInput, item.JobOutput));
         if (!tool.waitForFinished(600000) || tool.exitCode() != 0) {
             std::fprintf(stderr, "media-convert failed: %s\n", tool.readAllStandardError().constData());
             return 1;

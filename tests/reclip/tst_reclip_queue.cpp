@@ -30,6 +30,9 @@
 
 using reciptest::ClipShelf;
 using reciptest::ReclipWindow;
+using reciptest::ChooseProfile;
+using reciptest::CropLeft;
+using reciptest::SetTrim;
 using reclip::QueueItem;
 using reclip::QueueState;
 using reclip::TForm1;
@@ -37,29 +40,6 @@ using reclip::TForm1;
 namespace {
 
 constexpr int kQueueTimeout_ms = 240000;
-
-void ChooseProfile(TForm1& window, const QString& title)
-{
-    const int index = window.cmbProfile()->findText(title);
-    QVERIFY2(index >= 0, qPrintable(title));
-    window.cmbProfile()->setCurrentIndex(index);
-    emit window.cmbProfile()->activated(index);
-}
-
-void SetTrim(TForm1& window, const QString& start, const QString& end)
-{
-    window.TimeStart()->setText(start);
-    window.TimeStartKeyPress(QChar(13));
-    window.TimeEnd()->setText(end);
-    window.TimeEndKeyPress(QChar(13));
-}
-
-void CropLeft(TForm1& window, int left)
-{
-    const cropeditor::CropFields& crop = window.CropEdits();
-    crop.edWidth->setValue(crop.edWidth->value() - left);
-    crop.edLeft->setValue(left);
-}
 
 reclip::JobQueue& Model(TForm1& window) { return window.Queue().Model(); }
 reclip::QueueRunner& Runner(TForm1& window) { return window.Queue().Runner(); }
@@ -121,17 +101,7 @@ private:
 
 QString ReclipQueueTest::Clip(const QString& name, int width, int height, double seconds)
 {
-    testsupport::ClipOptions options;
-    options.width = width;
-    options.height = height;
-    options.seconds = seconds;
-    options.sound = true;
-    QString error;
-    const QString path = shelf_.Clip(name, options, error);
-    if (path.isEmpty()) {
-        qWarning("%s", qPrintable(error));
-    }
-    return path;
+    return reciptest::SoundClip(shelf_, name, width, height, seconds);
 }
 
 void ReclipQueueTest::initTestCase()
