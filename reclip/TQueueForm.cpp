@@ -190,19 +190,33 @@ QString TQueueForm::TotalText() const
 {
     int counts[5] = {0, 0, 0, 0, 0};
     qint64 elapsed_ms = 0;
+    // The media of the items that are or will be converted, and how much of
+    // it is.
+    qint64 media_us = 0;
+    qint64 converted_us = 0;
     for (const QueueItem& item : queue_.Items()) {
         ++counts[static_cast<int>(item.State)];
         if (item.State != QueueState::Waiting) {
             elapsed_ms += item.Elapsed_ms;
         }
+        if (item.State == QueueState::Done || item.State == QueueState::Converting ||
+            item.State == QueueState::Waiting) {
+            media_us += item.Length_us;
+            converted_us += item.State == QueueState::Done ? item.Length_us
+                                                           : item.Length_us * PercentDone(item) / 100;
+        }
     }
-    const bool anythingLeft = counts[static_cast<int>(QueueState::Waiting)] + counts[static_cast<int>(QueueState::Converting)] > 0;
-    return QStringLiteral("Queue: %1 converting, %2 waiting, %3 done, %4 failed, %5 stopped - elapsed %6 - time left %7")
-        .arg(counts[static_cast<int>(QueueState::Converting)])
-        .arg(counts[static_cast<int>(QueueState::Waiting)])
-        .arg(counts[static_cast<int>(QueueState::Done)])
-        .arg(counts[static_cast<int>(QueueState::Failed)])
-        .arg(counts[static_cast<int>(QueueState::Stopped)])
+    const auto count = [&counts](QueueState state) { return counts[static_cast<int>(state)]; };
+    const bool anythingLeft = count(QueueState::Waiting) + count(QueueState::Converting) > 0;
+    const qint64 percent = media_us > 0 ? converted_us * 100 / media_us : 0;
+    return QStringLiteral("Queue: %1 % - %2 converting, %3 waiting, %4 done, %5 failed, %6 stopped - elapsed %7 - "
+                          "time left %8")
+        .arg(anythingLeft ? std::min<qint64>(percent, 99) : (media_us > 0 ? 100 : 0))
+        .arg(count(QueueState::Converting))
+        .arg(count(QueueState::Waiting))
+        .arg(count(QueueState::Done))
+        .arg(count(QueueState::Failed))
+        .arg(count(QueueState::Stopped))
         .arg(QueueTimeText(elapsed_ms))
         .arg(anythingLeft ? QueueTimeText(runner_.QueueLeft_ms()) : QueueTimeText(0));
 }

@@ -51,8 +51,9 @@ public:
     void OpenFolderClick();
     void ChangeFolderClick();
 
-    // The whole queue's line: "Queue: 1 converting, 2 waiting, 3 done, 0 failed, 0 stopped - elapsed
-    // 00:00:12 - time left 00:01:05".
+    // The whole queue's line: "Queue: 42 % - 1 converting, 2 waiting, 3 done, 0 failed, 0 stopped -
+    // elapsed 00:00:12 - time left 00:01:05". The percentage is of the media
+    // of the items done, converting and waiting; 100 only when none is left.
     QString TotalText() const;
 
 protected:

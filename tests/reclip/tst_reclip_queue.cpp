@@ -198,7 +198,7 @@ void ReclipQueueTest::aMissingInputFailsAndTheQueueGoesOn()
     QCOMPARE(StateShown(*window, 1), "Failed: " + ItemAt(*window, 1).Reason);
     QCOMPARE(StateShown(*window, 0), QString("Done"));
     QVERIFY2(QueueWindow(*window).lblQueueTotal()->text().startsWith(
-                 "Queue: 0 converting, 0 waiting, 2 done, 1 failed, 0 stopped"),
+                 "Queue: 100 % - 0 converting, 0 waiting, 2 done, 1 failed, 0 stopped - elapsed "),
              qPrintable(QueueWindow(*window).lblQueueTotal()->text()));
 
     const QString folder = Model(*window).OutputFolder();
@@ -236,8 +236,15 @@ void ReclipQueueTest::stopMarksTheItemStoppedAndTheNextStarts()
     QCOMPARE(QFileInfo(ItemAt(*window, 1).Output).fileName(), QString("vga20 00-00-00-00-00-20 (2).mkv"));
     window.Trigger("Queue1");
     ClickQueue(*window, "btnQueueStart");
-    QVERIFY(QTest::qWaitFor([&] { return ItemAt(*window, 0).Converted_us > 0; }, kQueueTimeout_ms));
+    QVERIFY(QTest::qWaitFor([&] { return ItemAt(*window, 0).Left_ms.has_value(); }, kQueueTimeout_ms));
     QVERIFY(StateShown(*window, 0).startsWith("Converting "));
+    // The list and the queue's line show the figures of the running item.
+    const QTreeWidgetItem* line = QueueWindow(*window).lstQueue()->topLevelItem(0);
+    QCOMPARE(line->text(reclip::TQueueForm::ColLeft), reclip::QueueTimeText(ItemAt(*window, 0).Left_ms));
+    QCOMPARE(line->text(reclip::TQueueForm::ColElapsed), reclip::QueueTimeText(ItemAt(*window, 0).Elapsed_ms));
+    QVERIFY2(QueueWindow(*window).lblQueueTotal()->text().contains(" - 1 converting, 2 waiting, 0 done"),
+             qPrintable(QueueWindow(*window).lblQueueTotal()->text()));
+    QVERIFY(!QueueWindow(*window).lblQueueTotal()->text().endsWith("time left --:--:--"));
     ClickQueue(*window, "btnQueueStop");
     QVERIFY(QTest::qWaitFor([&] { return ItemAt(*window, 1).State == QueueState::Converting; }, kQueueTimeout_ms));
     QCOMPARE(ItemAt(*window, 0).State, QueueState::Stopped);
