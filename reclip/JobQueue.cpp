@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace reclip {
@@ -143,6 +144,17 @@ void JobQueue::Restore(std::vector<QueueItem> items, const QString& outputFolder
     items_ = std::move(items);
     outputFolder_ = outputFolder;
     nextId_ = 1;
+    for (const QueueItem& item : items_) {
+        nextId_ = std::max(nextId_, item.Id + 1);
+    }
+    // A file edited by hand may lack ids or repeat them: those get new ones.
+    std::set<qint64> seen;
+    for (QueueItem& item : items_) {
+        if (item.Id <= 0 || !seen.insert(item.Id).second) {
+            item.Id = nextId_++;
+            seen.insert(item.Id);
+        }
+    }
     for (QueueItem& item : items_) {
         if (item.State == QueueState::Converting) {
             item.State = QueueState::Waiting;
@@ -151,7 +163,6 @@ void JobQueue::Restore(std::vector<QueueItem> items, const QString& outputFolder
             item.Left_ms.reset();
             item.Finishing = false;
         }
-        nextId_ = std::max(nextId_, item.Id + 1);
     }
     emit Changed();
 }

@@ -165,6 +165,18 @@ void JobQueueTest::storedQueueAfterARestart()
     // New items get ids of their own after a restart.
     const qint64 added = after.Add(Item("f.mp4", "f 1.mp4"));
     QVERIFY(added > stopped);
+
+    // Ids missing or repeated in a file edited by hand become unique.
+    std::vector<QueueItem> edited{Item("a.mp4", "a.mp4"), Item("b.mp4", "b.mp4"), Item("c.mp4", "c.mp4")};
+    edited[0].Id = 4;
+    edited[1].Id = 4;
+    edited[2].Id = 0;
+    JobQueue handMade;
+    handMade.Restore(edited, {});
+    QCOMPARE(handMade.Items()[0].Id, qint64(4));
+    QVERIFY(handMade.Items()[1].Id != 4 && handMade.Items()[1].Id > 0);
+    QVERIFY(handMade.Items()[2].Id != 4 && handMade.Items()[2].Id != handMade.Items()[1].Id);
+    QVERIFY(handMade.Items()[2].Id > 0);
 }
 
 void JobQueueTest::storedFileIsReadableJsonWrittenWhole()
