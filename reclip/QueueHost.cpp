@@ -125,6 +125,7 @@ bool QueueHost::Load(QString& error)
         return false;
     }
     const QString folder = stored.OutputFolder.isEmpty() ? queue_.OutputFolder() : stored.OutputFolder;
+    runner_->SetRates(stored.Rates);
     // Restore writes the file at once: items that were converting are
     // waiting in it from now on.
     queue_.Restore(std::move(stored.Items), folder);
@@ -140,7 +141,7 @@ void QueueHost::Save()
 {
     QDir().mkpath(QFileInfo(storePath_).path());
     QString error;
-    saveError_ = SaveQueue(storePath_, queue_, error) ? QString() : error;
+    saveError_ = SaveQueue(storePath_, queue_, error, &runner_->Rates()) ? QString() : error;
 }
 
 } // namespace reclip

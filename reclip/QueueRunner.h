@@ -49,6 +49,8 @@ public:
     std::optional<qint64> QueueLeft_ms() const;
     qint64 Now_ms() const { return clock_(); }
     const ConversionRates& Rates() const { return rates_; }
+    // The rates earlier runs have shown (read from the queue file).
+    void SetRates(const ConversionRates& rates) { rates_ = rates; }
     media::TFFEncoder& Encoder() { return encoder_; }
 
 signals:

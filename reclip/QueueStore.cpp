@@ -160,9 +160,37 @@ QueueItem ItemFromJson(const QJsonObject& object)
     return item;
 }
 
+QJsonObject RatesToJson(const ConversionRates& rates)
+{
+    QJsonObject object;
+    for (auto it = rates.Profiles().constBegin(); it != rates.Profiles().constEnd(); ++it) {
+        const ConversionRates::Totals& totals = it.value();
+        object.insert(it.key(), QJsonObject{{"media_us", TimeText(totals.media_us)},
+                                            {"converting_ms", TimeText(totals.converting_ms)},
+                                            {"opening_ms", TimeText(totals.opening_ms)},
+                                            {"finishing_ms", TimeText(totals.finishing_ms)},
+                                            {"count", totals.count}});
+    }
+    return object;
+}
+
+void RatesFromJson(const QJsonObject& object, ConversionRates& rates)
+{
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const QJsonObject values = it.value().toObject();
+        ConversionRates::Totals totals;
+        totals.media_us = values.value(QStringLiteral("media_us")).toString().toLongLong();
+        totals.converting_ms = values.value(QStringLiteral("converting_ms")).toString().toLongLong();
+        totals.opening_ms = values.value(QStringLiteral("opening_ms")).toString().toLongLong();
+        totals.finishing_ms = values.value(QStringLiteral("finishing_ms")).toString().toLongLong();
+        totals.count = values.value(QStringLiteral("count")).toInt();
+        rates.Restore(it.key(), totals);
+    }
+}
+
 } // namespace
 
-bool SaveQueue(const QString& path, const JobQueue& queue, QString& error)
+bool SaveQueue(const QString& path, const JobQueue& queue, QString& error, const ConversionRates* rates)
 {
     QJsonArray items;
     for (const QueueItem& item : queue.Items()) {
@@ -172,6 +200,9 @@ bool SaveQueue(const QString& path, const JobQueue& queue, QString& error)
     root.insert(QStringLiteral("version"), kFormatVersion);
     root.insert(QStringLiteral("outputFolder"), queue.OutputFolder());
     root.insert(QStringLiteral("items"), items);
+    if (rates) {
+        root.insert(QStringLiteral("rates"), RatesToJson(*rates));
+    }
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -205,6 +236,7 @@ bool LoadQueue(const QString& path, StoredQueue& stored, QString& error)
     }
     const QJsonObject root = document.object();
     stored.OutputFolder = root.value(QStringLiteral("outputFolder")).toString();
+    RatesFromJson(root.value(QStringLiteral("rates")).toObject(), stored.Rates);
     for (const QJsonValue& value : root.value(QStringLiteral("items")).toArray()) {
         const QueueItem item = ItemFromJson(value.toObject());
         if (!item.Source.isEmpty() && !item.Output.isEmpty()) {

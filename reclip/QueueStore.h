@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reclip/QueueItem.h"
+#include "reclip/TimeLeft.h"
 
 #include <QString>
 
@@ -14,14 +15,16 @@ class JobQueue;
 // Tavrelin/Vantorel folder.
 inline constexpr const char* kQueueFileName = "Queue.json";
 
-// Writes the queue as readable JSON: a temporary file beside `path` that
+// Writes the queue as readable JSON, with the rates its conversions have
+// shown per profile when given: a temporary file beside `path` that
 // replaces it once whole. False with the reason in `error`.
-bool SaveQueue(const QString& path, const JobQueue& queue, QString& error);
+bool SaveQueue(const QString& path, const JobQueue& queue, QString& error, const ConversionRates* rates = nullptr);
 
 // What a queue file holds.
 struct StoredQueue {
     std::vector<QueueItem> Items;
     QString OutputFolder;
+    ConversionRates Rates;
 };
 
 // Reads a queue file. A missing file is an empty queue; an unreadable or

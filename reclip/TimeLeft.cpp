@@ -26,6 +26,19 @@ void ConversionRates::Record(const QString& profile, const ConversionPhases& pha
     }
 }
 
+void ConversionRates::Restore(const QString& profile, const Totals& totals)
+{
+    if (totals.media_us <= 0 || totals.converting_ms <= 0 || totals.count <= 0 || profiles_.contains(profile)) {
+        return;
+    }
+    profiles_.insert(profile, totals);
+    all_.media_us += totals.media_us;
+    all_.converting_ms += totals.converting_ms;
+    all_.opening_ms += totals.opening_ms;
+    all_.finishing_ms += totals.finishing_ms;
+    all_.count += totals.count;
+}
+
 const ConversionRates::Totals* ConversionRates::TotalsFor(const QString& profile) const
 {
     const auto found = profiles_.constFind(profile);
@@ -144,6 +157,13 @@ ConversionPhases ItemTimeLeft::Phases(qint64 end_ms) const
     const qint64 complete = completeAt_ms_.value_or(last_ms_);
     phases.Opening_ms = std::max<qint64>(0, firstMedia - start_ms_);
     phases.Converting_ms = std::max<qint64>(0, complete - firstMedia);
+    if (phases.Media_us <= 0 && converted_us_ > 0) {
+        // All media came in one report: the time up to it, opening
+        // included, is all there is to tell the rate by.
+        phases.Media_us = converted_us_;
+        phases.Converting_ms = std::max<qint64>(1, complete - start_ms_);
+        phases.Opening_ms = 0;
+    }
     phases.Finishing_ms = std::max<qint64>(0, end_ms - complete);
     return phases;
 }

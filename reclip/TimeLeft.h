@@ -22,6 +22,15 @@ struct ConversionPhases {
 // millisecond and the fixed costs around it, per profile and over all.
 class ConversionRates {
 public:
+    // What the conversions of one profile (or of all) add up to.
+    struct Totals {
+        qint64 media_us = 0;
+        qint64 converting_ms = 0;
+        qint64 opening_ms = 0;
+        qint64 finishing_ms = 0;
+        int count = 0;
+    };
+
     void Record(const QString& profile, const ConversionPhases& phases);
     // Media µs per wall ms on `profile`, else over all profiles; none before
     // a conversion has ended.
@@ -35,14 +44,11 @@ public:
     // whose profile has not ended yet) as one more; none without any.
     std::optional<double> TypicalRate(std::optional<double> running) const;
 
+    // The totals per profile, as kept between runs, and back.
+    const QHash<QString, Totals>& Profiles() const { return profiles_; }
+    void Restore(const QString& profile, const Totals& totals);
+
 private:
-    struct Totals {
-        qint64 media_us = 0;
-        qint64 converting_ms = 0;
-        qint64 opening_ms = 0;
-        qint64 finishing_ms = 0;
-        int count = 0;
-    };
     const Totals* TotalsFor(const QString& profile) const;
 
     QHash<QString, Totals> profiles_;

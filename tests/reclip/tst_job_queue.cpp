@@ -127,11 +127,19 @@ void JobQueueTest::storedQueueAfterARestart()
     before.SetProgress(converting, 3'000'000, 7'000'000, 1200, 1500, false);
     before.SetState(failed, QueueState::Failed, "No such file or directory");
     before.SetState(stopped, QueueState::Stopped);
+    ConversionRates rates;
+    rates.Record("MP4 (H.264 + AAC)", ConversionPhases{30'000'000, 400, 6000, 700});
+    rates.Record("FLV", ConversionPhases{20'000'000, 200, 1000, 100});
     QString error;
-    QVERIFY2(SaveQueue(store, before, error), qPrintable(error));
+    QVERIFY2(SaveQueue(store, before, error, &rates), qPrintable(error));
 
     StoredQueue stored;
     QVERIFY2(LoadQueue(store, stored, error), qPrintable(error));
+    // What the conversions showed per profile comes back with the queue.
+    QCOMPARE(*stored.Rates.Rate("MP4 (H.264 + AAC)"), 5000.0);
+    QCOMPARE(*stored.Rates.Finishing_ms("MP4 (H.264 + AAC)"), qint64(700));
+    QCOMPARE(*stored.Rates.Rate("FLV"), 20000.0);
+    QCOMPARE(*stored.Rates.Rate("WMV"), 50'000'000.0 / 7000.0);
     JobQueue after;
     after.Restore(stored.Items, stored.OutputFolder);
     QCOMPARE(after.OutputFolder(), dir.filePath("results"));
@@ -279,6 +287,14 @@ void JobQueueTest::timeLeftAtASteadyRateCountsTheFinishing()
     QCOMPARE(phases.Opening_ms, qint64(500));
     QCOMPARE(phases.Finishing_ms, qint64(750));
     QCOMPARE(phases.Converting_ms, qint64(5250));
+
+    // A short item whose media all came in one report still tells a rate.
+    ItemTimeLeft quick(1000, 2'000'000);
+    quick.Progress(1400, 2'000'000, 0);
+    const ConversionPhases once = quick.Phases(1500);
+    QCOMPARE(once.Media_us, qint64(2'000'000));
+    QCOMPARE(once.Converting_ms, qint64(400));
+    QCOMPARE(once.Finishing_ms, qint64(100));
 }
 
 void JobQueueTest::timeLeftSmoothsAJumpAndLearnsPerProfile()

@@ -317,6 +317,10 @@ void ReclipQueueTest::restartShowsWaitingItemsWaiting()
     const reciptest::ProbedFile probed = reciptest::ProbeFile(ItemAt(*window, 1).Output);
     QVERIFY2(probed.error.isEmpty(), qPrintable(probed.error));
     QCOMPARE(probed.videoCodec, QString("flv1"));
+    // The next run starts knowing how fast the profile went.
+    QVERIFY(reclip::LoadQueue(window->Queue().StorePath(), stored, error));
+    QVERIFY(stored.Rates.Knows("FLV"));
+    QCOMPARE(stored.Items[0].State, QueueState::Done);
 }
 
 void ReclipQueueTest::filesDroppedOnTheQueueWindowComeWhole()
