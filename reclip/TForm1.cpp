@@ -4,6 +4,7 @@
 #include "cropeditor/CropEditorVariant.h"
 #include "media/ffplayer/TFFPlayer.h"
 #include "reclip/OpenDialogFilter.h"
+#include "reclip/QueueHost.h"
 #include "shell/Dialogs.h"
 #include "shell/StandardFolders.h"
 
@@ -83,6 +84,8 @@ void TForm1::ProgramClose()
     // before the settings are written.
     StopPlayback();
     StopConversionJob();
+    // A queue item being converted waits again for the next run.
+    queue_->Suspend();
 }
 
 // --- crop editor host -------------------------------------------------------

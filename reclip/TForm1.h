@@ -6,6 +6,7 @@
 #include "media/ffplayer/EncoderRecords.h"
 #include "media/ffplayer/TFFEncoder.h"
 #include "media/ffplayer/TPlayState.h"
+#include "reclip/JobOptions.h"
 #include "reclip/TFormat.h"
 #include "shell/ProgramWindow.h"
 
@@ -38,6 +39,8 @@ class TFFPlayer;
 }
 
 namespace reclip {
+
+class QueueHost;
 
 // What the window keeps between its handlers. Times are microseconds from
 // the start of the video, sizes and places pixels. All zero, false or empty
@@ -188,6 +191,19 @@ public:
     const QString& Result() const { return Result_; }
     // From a job's start until the encoder's end of its last task.
     bool JobRunning() const { return JobRunning_; }
+    // What a job is built from, read from the window: the selected profile
+    // (with the choices StoreComboChoices put in it), the adjustments, the
+    // crop fields and the trimmed part; no result folder. Start and Add to
+    // Queue both build their options from it. Throws std::out_of_range
+    // without a selected profile.
+    JobSettings CurrentJobSettings() const;
+
+    // --- job queue (TForm1_queue.cpp) -------------------------------------
+    void AddtoQueue1Click();
+    void Queue1Click();
+    // Adds `paths` over their whole length with the window's settings.
+    void AddFilesToQueue(const QStringList& paths);
+    QueueHost& Queue() const { return *queue_; }
 
     // --- state ------------------------------------------------------------
     const MainState& State() const { return state_; }
@@ -278,6 +294,7 @@ private:
     void BuildConvertButtons();
     void BuildMenus();
     void BuildSnapshotMenu();
+    void BuildQueueMenu(QMenu* control);
     void ConnectHandlers();
     void PlaceTrimHandles();
     // A mouse event of a trim handle to its handler; true when taken.
@@ -412,6 +429,10 @@ private:
     QAction* Stop1_ = nullptr;
     QAction* Snapshot1_ = nullptr;
     QAction* StartConverting1_ = nullptr;
+    QAction* AddtoQueue1_ = nullptr;
+    QAction* Queue1_ = nullptr;
+    // The job queue, its runner and its window; made at creation.
+    std::unique_ptr<QueueHost> queue_;
     QMenu* spSkinPopupMenu1_ = nullptr;
     QAction* SnapShotButton_ = nullptr;
     QAction* OpenSnapshotfolder1_ = nullptr;

@@ -166,29 +166,35 @@ void TForm1::StartConvertButtonClick()
     FFVCL().Start(1);
 }
 
+JobSettings TForm1::CurrentJobSettings() const
+{
+    const int index = cmbProfile_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(Profiles_.size())) {
+        throw std::out_of_range("no profile is selected");
+    }
+    JobSettings settings;
+    settings.Profile = Profiles_[static_cast<std::size_t>(index)];
+    settings.Brightness = edBrightness_->value();
+    settings.Contrast = edContrast_->value();
+    settings.Saturation = edSaturation_->value();
+    settings.CropLeft = static_cast<int>(shell::Round(cropFields_.edLeft->value()));
+    settings.CropTop = static_cast<int>(shell::Round(cropFields_.edTop->value()));
+    settings.CropWidth = static_cast<int>(shell::Round(cropFields_.edWidth->value()));
+    settings.CropHeight = static_cast<int>(shell::Round(cropFields_.edHeight->value()));
+    settings.VideoWidth = geometry_.VideoWidth;
+    settings.VideoHeight = geometry_.VideoHeight;
+    settings.TrimStart_us = state_.TrimStart;
+    settings.TrimEnd_us = state_.TrimEnd;
+    return settings;
+}
+
 // The job's options, its task and the start of its display. False when the
 // job ends here without starting the encoder.
 bool TForm1::FillOptionBlock()
 {
     try {
-        const int index = cmbProfile_->currentIndex();
-        if (index < 0 || index >= static_cast<int>(Profiles_.size())) {
-            throw std::out_of_range("no profile is selected");
-        }
-        JobSettings settings;
-        settings.Profile = Profiles_[static_cast<std::size_t>(index)];
+        JobSettings settings = CurrentJobSettings();
         settings.ResultFolder = ResultFolder_;
-        settings.Brightness = edBrightness_->value();
-        settings.Contrast = edContrast_->value();
-        settings.Saturation = edSaturation_->value();
-        settings.CropLeft = static_cast<int>(shell::Round(cropFields_.edLeft->value()));
-        settings.CropTop = static_cast<int>(shell::Round(cropFields_.edTop->value()));
-        settings.CropWidth = static_cast<int>(shell::Round(cropFields_.edWidth->value()));
-        settings.CropHeight = static_cast<int>(shell::Round(cropFields_.edHeight->value()));
-        settings.VideoWidth = geometry_.VideoWidth;
-        settings.VideoHeight = geometry_.VideoHeight;
-        settings.TrimStart_us = state_.TrimStart;
-        settings.TrimEnd_us = state_.TrimEnd;
         try {
             FillJobOptions(settings, JobInput_, JobOutput_);
         } catch (const FittingError& error) {

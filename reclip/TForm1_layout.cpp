@@ -323,6 +323,7 @@ void TForm1::BuildMenus()
     // The window's key handler runs these keys; the menu only shows them.
     shell::ShowKeyInMenu(Play1_, QKeySequence(Qt::Key_Space));
     shell::ShowKeyInMenu(Pause1_, QKeySequence(Qt::Key_Space));
+    BuildQueueMenu(control);
 
     BuildSnapshotMenu();
 }

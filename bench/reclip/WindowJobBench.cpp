@@ -6,6 +6,7 @@
 // child for media-convert) and "ratio window_vs_engine=X" of the wall times.
 // Goal: at most 1.10.
 #include "BenchSupport.h"
+#include "ReclipBenchSupport.h"
 #include "ReclipWindowFixture.h"
 
 #include <QApplication>
@@ -41,28 +42,6 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The command line of media-convert for the job the window just started.
-QStringList EngineArguments(const reclip::TForm1& window, const QString& source, const QString& target)
-{
-    const media::TOutputOptions& out = window.JobOutput();
-    QStringList arguments{source, target};
-    if (window.JobInput().TimeStart != media::kNoTime) {
-        arguments << "--start" << QString::number(window.JobInput().TimeStart);
-    }
-    arguments << "--length" << QString::number(out.TimeLength) << "--vcodec" << out.VideoCodec << "--vbitrate"
-              << QString::number(out.VideoBitrate) << "--rate" << out.FrameRate << "--acodec" << out.AudioCodec
-              << "--abitrate" << QString::number(out.AudioBitrate) << "--samplerate"
-              << QString::number(out.AudioSampleRate) << "--channels" << QString::number(out.AudioChannels)
-              << "--filters" << out.VideoFilters;
-    if (!out.VideoPreset.isEmpty()) {
-        arguments << "--preset" << out.VideoPreset;
-    }
-    if (!out.VideoTag.isEmpty()) {
-        arguments << "--tag" << out.VideoTag;
-    }
-    return arguments;
-}
-
 // The end of the job, and the player's stop that comes with it, as the user
 // sees them before clicking again.
 bool WaitForJobEnd(const reclip::TForm1& window)
@@ -85,14 +64,9 @@ int main(int argc, char* argv[])
     const QString convertTool = QCoreApplication::applicationDirPath() + "/media-convert";
 
     QTemporaryDir folder;
-    const QString clip = bench::Make720pClip(folder.path(), kClipSeconds);
-    if (clip.isEmpty()) {
-        return 1;
-    }
-
     reciptest::ReclipWindow window;
-    if (!window.OpenAndWait(clip)) {
-        std::fprintf(stderr, "the window did not open the clip\n");
+    const QString clip = bench::OpenBenchClip(window, folder.path(), kClipSeconds);
+    if (clip.isEmpty()) {
         return 1;
     }
     const int mp4 = window->cmbProfile()->findText("MP4 (H.264 + AAC)");
@@ -119,7 +93,8 @@ int main(int argc, char* argv[])
         QProcess engine;
         const double childCpuBefore = ChildrenCpu_s();
         timer.start();
-        engine.start(convertTool, EngineArguments(*window, clip, folder.filePath("engine.mp4")));
+        engine.start(convertTool, bench::ConvertToolArguments(clip, folder.filePath("engine.mp4"), window->JobInput(),
+                                                 window->JobOutput()));
         if (!engine.waitForFinished(600000) || engine.exitCode() != 0) {
             std::fprintf(stderr, "media-convert failed: %s\n", engine.readAllStandardError().constData());
             return 1;

@@ -1,9 +1,12 @@
 #include "ReclipWindowFixture.h"
 
 #include "media/ffplayer/TFFPlayer.h"
+#include "cropeditor/CropField.h"
 #include "shell/ProgramStart.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -13,6 +16,46 @@ namespace reciptest {
 QString BuiltLibAvFolder()
 {
     return QStringLiteral(VANTOREL_LIBAV_DIR);
+}
+
+QString SoundClip(ClipShelf& shelf, const QString& name, int width, int height, double seconds)
+{
+    testsupport::ClipOptions options;
+    options.width = width;
+    options.height = height;
+    options.seconds = seconds;
+    options.sound = true;
+    QString error;
+    const QString path = shelf.Clip(name, options, error);
+    if (path.isEmpty()) {
+        qWarning("%s", qPrintable(error));
+    }
+    return path;
+}
+
+void ChooseProfile(reclip::TForm1& window, const QString& title)
+{
+    const int index = window.cmbProfile()->findText(title);
+    QVERIFY2(index >= 0, qPrintable(title));
+    window.cmbProfile()->setCurrentIndex(index);
+    emit window.cmbProfile()->activated(index);
+}
+
+void SetTrim(reclip::TForm1& window, const QString& start, const QString& end)
+{
+    window.TimeStart()->setText(start);
+    window.TimeStartKeyPress(QChar(13));
+    window.TimeEnd()->setText(end);
+    window.TimeEndKeyPress(QChar(13));
+}
+
+void CropLeft(reclip::TForm1& window, int left)
+{
+    const cropeditor::CropFields& crop = window.CropEdits();
+    crop.edWidth->setValue(crop.edWidth->value() - left);
+    crop.edLeft->setValue(left);
+    QCOMPARE(crop.edLeft->value(), double(left));
+    QCOMPARE(crop.edWidth->value(), double(window.Geometry().VideoWidth - left));
 }
 
 ReclipWindow::ReclipWindow(LibAv libAv, const std::function<void(TemporaryHome&)>& prepare)

@@ -28,6 +28,17 @@ using ClipShelf = testsupport::ClipShelf;
 // The folder of the built player module.
 QString BuiltLibAvFolder();
 
+// A clip of `width` x `height` with a tone, `seconds` long, made once on
+// `shelf`; empty (with a warning) when ffmpeg failed.
+QString SoundClip(ClipShelf& shelf, const QString& name, int width, int height, double seconds);
+
+// Window settings as the user makes them: the profile titled `title`
+// chosen in its list, the trim typed into the two time fields (Enter in
+// each), and a crop of `left` pixels on the left made in the crop fields.
+void ChooseProfile(reclip::TForm1& window, const QString& title);
+void SetTrim(reclip::TForm1& window, const QString& start, const QString& end);
+void CropLeft(reclip::TForm1& window, int left);
+
 // The window as the program runs it: created, the other windows after it, shown.
 class ReclipWindow {
 public:

@@ -17,27 +17,13 @@
 
 using reciptest::ClipShelf;
 using reciptest::ReclipWindow;
+using reciptest::ChooseProfile;
+using reciptest::CropLeft;
 using reclip::TForm1;
 
 namespace {
 
 constexpr int kJobTimeout_ms = 180000;
-
-void ChooseProfile(TForm1& window, const QString& title)
-{
-    const int index = window.cmbProfile()->findText(title);
-    QVERIFY2(index >= 0, qPrintable(title));
-    window.cmbProfile()->setCurrentIndex(index);
-    emit window.cmbProfile()->activated(index);
-}
-
-void CropLeft(TForm1& window, int left)
-{
-    const cropeditor::CropFields& crop = window.CropEdits();
-    crop.edWidth->setValue(crop.edWidth->value() - left);
-    crop.edLeft->setValue(left);
-    QCOMPARE(crop.edLeft->value(), double(left));
-}
 
 bool WaitForJobEnd(const TForm1& window)
 {

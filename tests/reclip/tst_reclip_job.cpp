@@ -24,6 +24,9 @@
 
 using reciptest::ClipShelf;
 using reciptest::ReclipWindow;
+using reciptest::ChooseProfile;
+using reciptest::CropLeft;
+using reciptest::SetTrim;
 using reclip::TForm1;
 
 namespace {
@@ -35,36 +38,11 @@ QString ErrorLine(const QString& message, const QString& code)
     return QStringLiteral("-> !!! ERROR: ") + message + QStringLiteral(" CODELINEMARK: ") + code;
 }
 
-void ChooseProfile(TForm1& window, const QString& title)
-{
-    const int index = window.cmbProfile()->findText(title);
-    QVERIFY2(index >= 0, qPrintable(title));
-    window.cmbProfile()->setCurrentIndex(index);
-    emit window.cmbProfile()->activated(index);
-}
-
 void ChooseItem(QComboBox* list, const QString& label)
 {
     const int index = list->findText(label);
     QVERIFY2(index >= 0, qPrintable(label));
     list->setCurrentIndex(index);
-}
-
-void SetTrim(TForm1& window, const QString& start, const QString& end)
-{
-    window.TimeStart()->setText(start);
-    window.TimeStartKeyPress(QChar(13));
-    window.TimeEnd()->setText(end);
-    window.TimeEndKeyPress(QChar(13));
-}
-
-void CropLeft(TForm1& window, int left)
-{
-    const cropeditor::CropFields& crop = window.CropEdits();
-    crop.edWidth->setValue(crop.edWidth->value() - left);
-    crop.edLeft->setValue(left);
-    QCOMPARE(crop.edLeft->value(), double(left));
-    QCOMPARE(crop.edWidth->value(), double(window.Geometry().VideoWidth - left));
 }
 
 bool WaitForJobEnd(const TForm1& window)
@@ -108,17 +86,7 @@ private:
 
 QString ReclipJobTest::Clip(const QString& name, int width, int height, double seconds)
 {
-    testsupport::ClipOptions options;
-    options.width = width;
-    options.height = height;
-    options.seconds = seconds;
-    options.sound = true;
-    QString error;
-    const QString path = shelf_.Clip(name, options, error);
-    if (path.isEmpty()) {
-        qWarning("%s", qPrintable(error));
-    }
-    return path;
+    return reciptest::SoundClip(shelf_, name, width, height, seconds);
 }
 
 void ReclipJobTest::initTestCase()

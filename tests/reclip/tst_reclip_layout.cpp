@@ -248,7 +248,7 @@ void WindowLayoutTest::menus()
              (QStringList{"Open Video", "Preview result", "Save result as...", "Exit"}));
     QMenu* control = MenuTitled(*window, QStringLiteral("Control"));
     QVERIFY(control);
-    QCOMPARE(Captions(*control), (QStringList{"Play", "Pause", "Stop", "Snapshot", "Start Converting"}));
+    QCOMPARE(Captions(*control), (QStringList{"Play", "Pause", "Stop", "Snapshot", "Start Converting", "Add to Queue", "Queue..."}));
 
     // The snapshot menu, offered by the video panel.
     QMenu* popup = window->spSkinPopupMenu1();
