@@ -54,36 +54,19 @@ private slots:
     void keysInAFieldAreTyped();
 
 private:
-    QString Clip(int fps);
     animtest::ClipShelf clips_;
 };
 
-QString WindowKeysTest::Clip(int fps)
-{
-    QString error;
-    const QString path = testsupport::StepClip(clips_.Folder(), fps, error);
-    if (path.isEmpty()) {
-        qWarning("%s", qPrintable(error));
-    }
-    return path;
-}
-
 void WindowKeysTest::leftAndRightWalkFrameByFrame_data()
 {
-    QTest::addColumn<int>("fps");
-    QTest::addColumn<bool>("playing");
-    for (const int fps : testsupport::kStepClipRates) {
-        const QString rate = testsupport::StepClipRateName(fps);
-        QTest::newRow(qPrintable(rate + ", paused")) << fps << false;
-        QTest::newRow(qPrintable(rate + ", playing")) << fps << true;
-    }
+    testsupport::AddStepRows();
 }
 
 void WindowKeysTest::leftAndRightWalkFrameByFrame()
 {
     QFETCH(int, fps);
     QFETCH(bool, playing);
-    const QString path = Clip(fps);
+    const QString path = testsupport::StepClip(clips_.Folder(), fps);
     QVERIFY(!path.isEmpty());
     WindowUnderTest window;
     window.Open(path);
@@ -147,7 +130,7 @@ void WindowKeysTest::keysRunTheButtonHandlers()
     QFETCH(QStringList, lines);
     QFETCH(int, position_ms);
     QFETCH(QString, clipBounds);
-    const QString path = Clip(25);
+    const QString path = testsupport::StepClip(clips_.Folder(), 25);
     QVERIFY(!path.isEmpty());
     WindowUnderTest window;
     window.Open(path);
@@ -163,7 +146,7 @@ void WindowKeysTest::keysRunTheButtonHandlers()
 
 void WindowKeysTest::keysInAFieldAreTyped()
 {
-    const QString path = Clip(25);
+    const QString path = testsupport::StepClip(clips_.Folder(), 25);
     QVERIFY(!path.isEmpty());
     WindowUnderTest window;
     QVERIFY(KeyboardToWindow(window));

@@ -34,39 +34,22 @@ private slots:
     void firstAndLastFrameStayPut();
 
 private:
-    // The clip of a row: `fps` 0 is the variable-rate one.
-    QString Clip(int fps);
     static qint64 FrameStart_us(int fps, int index);
     ClipFolder clips_;
 };
-
-QString PlayerStepTest::Clip(int fps)
-{
-    QString error;
-    const QString path = testsupport::StepClip(clips_.Folder(), fps, error);
-    if (path.isEmpty())
-        qWarning("%s", qPrintable(error));
-    return path;
-}
 
 qint64 PlayerStepTest::FrameStart_us(int fps, int index) { return testsupport::StepClipFrameStart_us(fps, index); }
 
 void PlayerStepTest::stepsWalkFrameByFrame_data()
 {
-    QTest::addColumn<int>("fps");
-    QTest::addColumn<bool>("playing");
-    for (const int fps : testsupport::kStepClipRates) {
-        const QString rate = testsupport::StepClipRateName(fps);
-        QTest::newRow(qPrintable(rate + ", paused")) << fps << false;
-        QTest::newRow(qPrintable(rate + ", playing")) << fps << true;
-    }
+    testsupport::AddStepRows();
 }
 
 void PlayerStepTest::stepsWalkFrameByFrame()
 {
     QFETCH(int, fps);
     QFETCH(bool, playing);
-    const QString path = Clip(fps);
+    const QString path = testsupport::StepClip(clips_.Folder(), fps);
     QVERIFY(!path.isEmpty());
     media::MediaPlayer player;
     QVERIFY2(player.Open(path, Paused()), qPrintable(player.LastError()));
@@ -106,7 +89,7 @@ void PlayerStepTest::stepsWalkFrameByFrame()
 
 void PlayerStepTest::firstAndLastFrameStayPut()
 {
-    const QString path = Clip(25);
+    const QString path = testsupport::StepClip(clips_.Folder(), 25);
     QVERIFY(!path.isEmpty());
     media::MediaPlayer player;
     QVERIFY(player.Open(path, Paused()));

@@ -28,26 +28,15 @@ private slots:
     void firstAndLastFrameStayPut();
 
 private:
-    QString Clip(int fps);
     // Opens the clip of `fps`, takes the keyboard to the picture and pauses
     // on frame `index`.
     bool OpenPausedOn(ReclipWindow& window, int fps, int index);
     ClipShelf shelf_;
 };
 
-QString ReclipStepTest::Clip(int fps)
-{
-    QString error;
-    const QString path = testsupport::StepClip(shelf_.Folder(), fps, error);
-    if (path.isEmpty()) {
-        qWarning("%s", qPrintable(error));
-    }
-    return path;
-}
-
 bool ReclipStepTest::OpenPausedOn(ReclipWindow& window, int fps, int index)
 {
-    const QString path = Clip(fps);
+    const QString path = testsupport::StepClip(shelf_.Folder(), fps);
     if (path.isEmpty() || !window.OpenAndWait(path) || !window.PauseAndWait()) {
         return false;
     }
@@ -62,13 +51,7 @@ bool ReclipStepTest::OpenPausedOn(ReclipWindow& window, int fps, int index)
 
 void ReclipStepTest::leftAndRightWalkFrameByFrame_data()
 {
-    QTest::addColumn<int>("fps");
-    QTest::addColumn<bool>("playing");
-    for (const int fps : testsupport::kStepClipRates) {
-        const QString rate = testsupport::StepClipRateName(fps);
-        QTest::newRow(qPrintable(rate + ", paused")) << fps << false;
-        QTest::newRow(qPrintable(rate + ", playing")) << fps << true;
-    }
+    testsupport::AddStepRows();
 }
 
 void ReclipStepTest::leftAndRightWalkFrameByFrame()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 
 namespace testsupport {
 
@@ -39,6 +40,27 @@ QString StepClip(const QString& folder, int fps, QString& error)
         error = MakeVariableRateClip(path);
     }
     return error.isEmpty() ? path : QString();
+}
+
+QString StepClip(const QString& folder, int fps)
+{
+    QString error;
+    const QString path = StepClip(folder, fps, error);
+    if (path.isEmpty()) {
+        qWarning("%s", qPrintable(error));
+    }
+    return path;
+}
+
+void AddStepRows()
+{
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<bool>("playing");
+    for (const int fps : kStepClipRates) {
+        const QString rate = StepClipRateName(fps);
+        QTest::newRow(qPrintable(rate + ", paused")) << fps << false;
+        QTest::newRow(qPrintable(rate + ", playing")) << fps << true;
+    }
 }
 
 qint64 StepClipFrameStart_us(int fps, int index)

@@ -15,6 +15,13 @@ inline constexpr int kStepClipRates[] = {24, 25, 30, 60, 0};
 // reason in `error` when ffmpeg failed.
 QString StepClip(const QString& folder, int fps, QString& error);
 
+// The same, with ffmpeg's reason given as a test warning when it failed.
+QString StepClip(const QString& folder, int fps);
+
+// Test rows for every step clip, paused and playing: columns "fps" (int)
+// and "playing" (bool).
+void AddStepRows();
+
 // The start time of frame `index` of the step clip of `fps`.
 qint64 StepClipFrameStart_us(int fps, int index);
 
