@@ -108,10 +108,14 @@ bool Pipeline::StartStages()
     return muxerStarted;
 }
 
+std::thread StartStageThread(std::function<void()> stage) { return std::thread(std::move(stage)); }
+
+std::atomic<StageThreadStarter> stageThreadStarter{&StartStageThread};
+
 bool Pipeline::Launch(const char* what, std::function<void()> stage)
 {
     try {
-        threads_.emplace_back(std::move(stage));
+        threads_.push_back(stageThreadStarter.load()(std::move(stage)));
         return true;
     } catch (const std::system_error& failure) {
         Fail(std::string("Cannot start the ") + what + " thread of the conversion: " + failure.what());

@@ -134,6 +134,12 @@ private:
 using FrameAllocator = FramePtr (*)();
 extern std::atomic<FrameAllocator> soundFrameAllocator;
 
+// Starts the thread of a stage. Tests replace it to see how a task ends when
+// a thread cannot be started (std::thread throws std::system_error then).
+using StageThreadStarter = std::thread (*)(std::function<void()> stage);
+std::thread StartStageThread(std::function<void()> stage);
+extern std::atomic<StageThreadStarter> stageThreadStarter;
+
 // The stages, each run on a thread of its own. Each returns when it has
 // handed on all it has, when its next stage is gone, or when the run stops.
 void ReadPackets(Pipeline& pipeline);

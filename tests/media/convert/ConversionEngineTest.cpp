@@ -13,6 +13,7 @@
 #include <functional>
 #include <thread>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "MediaClip.h"
@@ -99,6 +100,18 @@ media::FramePtr Tone(int rate, AVSampleFormat format, int channels, int samples,
 
 // Frame allocators the sound stage can be given.
 media::FramePtr NoFrame() { return nullptr; }
+
+// Stage threads of which the one numbered `failingStageThread` (from 1) cannot
+// be started, as when the system has no threads left.
+std::atomic<int> failingStageThread{0};
+std::atomic<int> startedStageThreads{0};
+
+std::thread StartStageThreadUntilOneFails(std::function<void()> stage)
+{
+    if (++startedStageThreads == failingStageThread.load())
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return media::StartStageThread(std::move(stage));
+}
 
 } // namespace
 
@@ -252,6 +265,47 @@ private slots:
         QVERIFY2(ends[0].end.ExceptionMsg.find("Out of memory") != std::string::npos, ends[0].end.ExceptionMsg.c_str());
         QVERIFY(!QFile::exists(out));
         QCOMPARE(QDir(dir_.path()).entryList({"*.part-*"}, QDir::Hidden | QDir::Files), QStringList());
+    }
+
+    void stageThreadThatCannotStart_data()
+    {
+        // With sound the stages start in this order: reader, video decoder,
+        // video filter, video encoder, sound converter, muxer.
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("the first") << 1 << "reader";
+        QTest::newRow("one in the middle") << 4 << "video encoder";
+        QTest::newRow("the last") << 6 << "muxer";
+    }
+
+    // A stage thread that cannot be started ends the task through its
+    // terminate note with a reason naming the stage, the threads already
+    // started end, no file is left, and the next task runs.
+    void stageThreadThatCannotStart()
+    {
+        QFETCH(int, failing);
+        QFETCH(QString, stage);
+        testsupport::ClipOptions clip;
+        clip.sound = true;
+        const QString in = Clip("sound.mp4", clip);
+        const QString out = dir_.filePath("no-thread.avi");
+        startedStageThreads.store(0);
+        failingStageThread.store(failing);
+        media::stageThreadStarter.store(&StartStageThreadUntilOneFails);
+        const std::vector<EngineNote> ends = Convert(in, media::kUnsetTime_us, out);
+        media::stageThreadStarter.store(&media::StartStageThread);
+        QCOMPARE(int(ends.size()), 1);
+        QVERIFY(ends[0].end.Exception);
+        QVERIFY(!ends[0].end.Finished);
+        const std::string expected = "Cannot start the " + stage.toStdString() + " thread of the conversion";
+        QVERIFY2(ends[0].end.ExceptionMsg.find(expected) != std::string::npos, ends[0].end.ExceptionMsg.c_str());
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(QDir(dir_.path()).entryList({"*.part-*"}, QDir::Hidden | QDir::Files), QStringList());
+
+        const std::vector<EngineNote> next = Convert(in, media::kUnsetTime_us, out);
+        QCOMPARE(int(next.size()), 1);
+        QVERIFY2(next[0].end.Finished, next[0].end.ExceptionMsg.c_str());
+        QVERIFY(QFile::remove(out));
     }
 };
 
