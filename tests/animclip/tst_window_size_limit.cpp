@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -51,15 +50,8 @@ ScriptedDialogs::Answer SetLimit(std::optional<double> megabytes, QString* shown
 
 bool WaitForTheAssembly(const WindowUnderTest& window, int timeout_ms = 30000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (window->StopConvertButton()->isVisible() || window->Timer1()->isActive()) {
-        if (clock.elapsed() > timeout_ms) {
-            return false;
-        }
-        QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor(
+        [&] { return !window->StopConvertButton()->isVisible() && !window->Timer1()->isActive(); }, timeout_ms);
 }
 
 QString OutGif(WindowUnderTest& window)

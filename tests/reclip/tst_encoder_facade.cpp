@@ -2,6 +2,7 @@
 // receiver deleted the facade, and the events of a run that a newer run has
 // overtaken.
 #include "ClipShelf.h"
+#include "PostedEvents.h"
 #include "media/ffplayer/TFFEncoder.h"
 #include "media/ffplayer/TFFPlayer.h"
 
@@ -76,7 +77,7 @@ void EncoderFacadeTest::deletedInsideItsFirstTerminate()
     RunWithoutDelivering(*encoder);
     // The batch holds the first task's end and the whole second task.
     QTRY_VERIFY(encoder.isNull());
-    QTest::qWait(0);
+    QVERIFY(testsupport::DeliverPostedEvents());
     QCOMPARE(terminates, 1);
 }
 

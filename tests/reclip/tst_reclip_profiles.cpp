@@ -4,6 +4,7 @@
 // profiles or odd ones, and the failures a job start reports for profiles
 // and surroundings the encoder cannot take.
 #include "ReclipWindowFixture.h"
+#include "PostedEvents.h"
 
 #include "reclip/Decryptor.h"
 #include "shell/ProgramStart.h"
@@ -402,7 +403,7 @@ void ReclipProfilesTest::profileFilesWithoutProfiles()
         QVERIFY2(messages[0].text.contains(window->DataFilePath("Formats.dat")), qPrintable(messages[0].text));
     } else {
         QCOMPARE(window->cmbProfile()->currentText(), QString("Plain"));
-        QTest::qWait(0);
+        QVERIFY(testsupport::DeliverPostedEvents());
         QVERIFY(messages.empty());
     }
 }

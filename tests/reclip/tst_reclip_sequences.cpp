@@ -3,6 +3,7 @@
 // refusal the window owes at that point. Two of them run the program as a
 // process: SIGTERM during a job, and Start on a garbled profile file.
 #include "FfprobeStreams.h"
+#include "PostedEvents.h"
 #include "ReclipWindowFixture.h"
 
 #include "media/ffplayer/TFFPlayer.h"
@@ -202,8 +203,7 @@ void StartInTheGapBeforeTheTerminateEvent(Sequence& s)
     s.window->resetbuttonClick();
     s.StartLongJob();
     // The earlier job's end, delivered now, leaves the new job running.
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    QVERIFY(testsupport::DeliverPostedEvents());
     QVERIFY(s.window->JobRunning());
     QVERIFY(s.window->StopConvertButton()->isVisible());
     QVERIFY(!s.window->Log().Lines().join('\n').contains("-> Conversion complete."));
