@@ -139,6 +139,10 @@ public:
     // Moves one frame back (`direction` < 0) or forward from the frame shown
     // and leaves the video paused; a step asked for while one runs is dropped.
     void PlayerFrameStep(int direction);
+    // What both steps share: dropped while one runs, nothing without a
+    // video, `move` then the paused state with the Play button shown, a
+    // failure reported as a step's.
+    void RunPlayerStep(const std::function<void()>& move);
     // The player's Pause, with its own failure report.
     void PausePlayer() override;
     void SetClipStart(qint32 time_ms);

@@ -5,15 +5,12 @@
 // stays there and runs no command.
 #include "animclip/TForm1.h"
 
-#include "animclip/BusyMark.h"
 #include "media/vfplayer/TVFMediaPlayer.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-
-#include <exception>
 
 namespace animclip {
 
@@ -86,21 +83,8 @@ void TForm1::FrameStepRight()
 
 void TForm1::PlayerFrameStep(int direction)
 {
-    if (state_.StepBusy) {
-        return;
-    }
-    const BusyMark busy(state_.StepBusy, true, false);
-    if (!VideoIsOpen()) {
-        return;
-    }
-    try {
-        // The player pauses on the frame next to the one shown.
-        MediaPlayer1_->Frame_Step(direction);
-        state_.PlayState = 2;
-        ShowPlayButton(true);
-    } catch (const std::exception&) {
-        ReportError(shell::clm::CLM_PlayerStep);
-    }
+    // The player pauses on the frame next to the one shown.
+    RunPlayerStep([this, direction] { MediaPlayer1_->Frame_Step(direction); });
 }
 
 } // namespace animclip

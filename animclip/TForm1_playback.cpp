@@ -136,6 +136,18 @@ void TForm1::spSkinButton4Click()
 
 void TForm1::PlayerStep(int step)
 {
+    RunPlayerStep([this, step] {
+        // Not clamped: near the start the target may be negative, near the
+        // end past the length; the player shows the first or last picture.
+        SeekPlayer(MediaPlayer1_->Position_Get_Time() + step);
+        if (state_.PlayState != 2) {
+            MediaPlayer1_->Pause();
+        }
+    });
+}
+
+void TForm1::RunPlayerStep(const std::function<void()>& move)
+{
     if (state_.StepBusy) {
         return;
     }
@@ -144,12 +156,7 @@ void TForm1::PlayerStep(int step)
         return;
     }
     try {
-        // Not clamped: near the start the target may be negative, near the
-        // end past the length; the player shows the first or last picture.
-        SeekPlayer(MediaPlayer1_->Position_Get_Time() + step);
-        if (state_.PlayState != 2) {
-            MediaPlayer1_->Pause();
-        }
+        move();
         state_.PlayState = 2;
         ShowPlayButton(true);
     } catch (const std::exception&) {

@@ -15,8 +15,9 @@ struct OpenedOutput {
     CodecContextPtr video;
     CodecContextPtr audio;
 
-    // `writePath` is where the file goes (the plan's name when empty);
-    // `cancel`, when it becomes true, interrupts a blocking open or write.
+    // `writePath` is where a file target goes (the temporary file beside the
+    // result); `cancel`, when it becomes true, interrupts a blocking open or
+    // write.
     bool Open(const OutputPlan& plan, OutputMuxer::Target target, const std::string& writePath,
               const std::atomic<bool>* cancel, std::string& error);
 };

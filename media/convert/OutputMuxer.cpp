@@ -121,12 +121,15 @@ bool OutputMuxer::Begin(const OutputPlan& plan, const AVCodecContext* video, con
         }
     }
     if (!(context_->oformat->flags & AVFMT_NOFILE)) {
-        const std::string& path = writePath.empty() ? plan.fileName : writePath;
+        if (target == Target::File && writePath.empty()) {
+            error = "No temporary file was given for \"" + plan.fileName + "\"";
+            return false;
+        }
         // Muxers that go over the file again (MP4's faststart) open it by
         // this name.
-        if (target == Target::File && path != plan.fileName) {
+        if (target == Target::File) {
             av_freep(&context_->url);
-            context_->url = av_strdup(path.c_str());
+            context_->url = av_strdup(writePath.c_str());
             if (!context_->url) {
                 error = "Out of memory";
                 return false;
@@ -139,7 +142,7 @@ bool OutputMuxer::Begin(const OutputPlan& plan, const AVCodecContext* video, con
         const AVIOInterruptCB interrupt{&OpenInterrupt::Callback, &openInterrupt_};
         const int opened = target == Target::Memory
                                ? avio_open_dyn_buf(&context_->pb)
-                               : avio_open2(&context_->pb, path.c_str(), AVIO_FLAG_WRITE, &interrupt, nullptr);
+                               : avio_open2(&context_->pb, writePath.c_str(), AVIO_FLAG_WRITE, &interrupt, nullptr);
         openInterrupt_.opening.store(false);
         if (opened < 0) {
             error = CreateFailureReason(plan.fileName, opened);

@@ -24,11 +24,12 @@ public:
     bool Create(const OutputPlan& plan, std::string& error);
     bool NeedsGlobalHeader() const;
     // Adds the streams of the opened encoders (audio may be nullptr), opens
-    // the file and writes the header. The file is `writePath` when given
-    // (the temporary file a task writes), else the plan's; `cancel`, when it
-    // becomes true, interrupts an open or a write that blocks.
+    // the file and writes the header. A file target is written at
+    // `writePath` (the temporary file beside the result, renamed when
+    // whole), never at the plan's own name; `cancel`, when it becomes true,
+    // interrupts an open or a write that blocks.
     bool Begin(const OutputPlan& plan, const AVCodecContext* video, const AVCodecContext* audio, Target target,
-               std::string& error, const std::string& writePath = {}, const std::atomic<bool>* cancel = nullptr);
+               std::string& error, const std::string& writePath, const std::atomic<bool>* cancel);
     // Writes a packet of the encoder's time base; `audio` picks the stream.
     bool Write(AVPacket* packet, bool audio, AVRational encoderTimeBase, std::string& error);
     // Writes the trailer (once the header is out) and closes the file.

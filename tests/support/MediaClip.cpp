@@ -86,6 +86,16 @@ QString MakeClip(const QString& path, const ClipOptions& options)
     return error;
 }
 
+QString ClipAt(const QString& path, const ClipOptions& options)
+{
+    if (!QFileInfo::exists(path)) {
+        const QString error = MakeClip(path, options);
+        if (!error.isEmpty())
+            qWarning("%s", qPrintable(error));
+    }
+    return path;
+}
+
 QString FrameIndexPattern()
 {
     // lum of pixel (X, Y): bit (8 * row + column) of the frame number N.

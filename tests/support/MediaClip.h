@@ -28,6 +28,10 @@ struct ClipOptions {
 // empty text on success, else the reason (ffmpeg's own message included).
 QString MakeClip(const QString& path, const ClipOptions& options);
 
+// The clip at `path`, made with `options` unless a file is there already;
+// ffmpeg's reason goes out as a test warning when making it fails.
+QString ClipAt(const QString& path, const ClipOptions& options);
+
 // The ffmpeg filter that paints the pattern of frame N: two rows of eight
 // cells, cell (column c, row r) white when bit 8r + c of N is set, else black.
 QString FrameIndexPattern();

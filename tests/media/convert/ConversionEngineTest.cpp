@@ -121,13 +121,7 @@ class ConversionEngineTest : public QObject {
 private:
     QString Clip(const QString& name, const testsupport::ClipOptions& options)
     {
-        const QString path = dir_.filePath(name);
-        if (!QFile::exists(path)) {
-            const QString error = testsupport::MakeClip(path, options);
-            if (!error.isEmpty())
-                qWarning("%s", qPrintable(error));
-        }
-        return path;
+        return testsupport::ClipAt(dir_.filePath(name), options);
     }
 
     // Runs one task from `in` into `out` until it ends; `afterStart` runs on

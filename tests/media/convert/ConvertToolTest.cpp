@@ -94,13 +94,7 @@ class ConvertToolTest : public QObject {
 private:
     QString Clip(const QString& name, const ClipOptions& options)
     {
-        const QString path = clips_.filePath(name);
-        if (!QFile::exists(path)) {
-            const QString error = testsupport::MakeClip(path, options);
-            if (!error.isEmpty())
-                qWarning("%s", qPrintable(error));
-        }
-        return path;
+        return testsupport::ClipAt(clips_.filePath(name), options);
     }
 
     QString Input(const QString& kind)

@@ -90,13 +90,7 @@ class ConverterTest : public QObject {
 private:
     QString Clip(const QString& name, const ClipOptions& options)
     {
-        const QString path = dir_.filePath(name);
-        if (!QFile::exists(path)) {
-            const QString error = testsupport::MakeClip(path, options);
-            if (!error.isEmpty())
-                qWarning("%s", qPrintable(error));
-        }
-        return path;
+        return testsupport::ClipAt(dir_.filePath(name), options);
     }
 
     // A clip of flat grey, with a white stripe over its left 10 columns,

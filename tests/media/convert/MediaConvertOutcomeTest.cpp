@@ -69,13 +69,7 @@ class MediaConvertOutcomeTest : public QObject {
 private:
     QString Clip(const QString& name, const ClipOptions& options)
     {
-        const QString path = clips_.filePath(name);
-        if (!QFile::exists(path)) {
-            const QString error = testsupport::MakeClip(path, options);
-            if (!error.isEmpty())
-                qWarning("%s", qPrintable(error));
-        }
-        return path;
+        return testsupport::ClipAt(clips_.filePath(name), options);
     }
 
     // Every picture's header chunk renamed: the container reads, no
